@@ -1,0 +1,52 @@
+#include "common/alias_file.h"
+
+#include "common/file_access.h"
+#include "common/run_error.h"
+#include "common/text.h"
+
+namespace tndm {
+
+AliasRecord AliasRecord::from_bytes(std::string_view bytes) {
+  std::string record = pad_right(bytes, kAliasRecordLength);
+  return {record.substr(0, 25), record.substr(25, 25), record[50], record[51]};
+}
+
+std::string AliasRecord::to_bytes() const {
+  if (first_name.size() > kNameLength || second_name.size() > kNameLength)
+    throw RunError(error::illegal_function_call);
+  return pad_right(first_name, kNameLength) + pad_right(second_name, kNameLength) + lock_flag + allow_flag;
+}
+
+std::string head_record_text() { return std::string(50, 'X') + "NY"; }
+
+void AliasFile::open(std::string_view path, int channel) {
+  open_file(path, channel, FileKind::record, Access::read_write, Sharing::shared, kAliasRecordLength);
+  channel_ = channel;
+  record_count_ = count_on_disk();
+}
+
+void AliasFile::close() { close_file(channel_); }
+
+long AliasFile::count_on_disk() const { return count_records(file_length(channel_), kAliasRecordLength); }
+
+std::string AliasFile::read_record_bytes(long n) {
+  fetch_record(channel_, n);
+  return record_buffer(channel_);
+}
+
+AliasRecord AliasFile::read_record(long n) { return AliasRecord::from_bytes(read_record_bytes(n)); }
+
+void AliasFile::write_record(long n, std::string_view bytes) {
+  set_field(define_fields(channel_, {kAliasRecordLength})[0], bytes);
+  store_record(channel_, n);
+}
+
+long AliasFile::append_record(std::string_view bytes) {
+  AppendLock lock(channel_);
+  long n = count_on_disk() + 1;
+  write_record(n, bytes);
+  record_count_ = n;
+  return n;
+}
+
+}  // namespace tndm

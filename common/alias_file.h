@@ -1,0 +1,68 @@
+// The alias file: fixed 52-byte records that pair a caller's first-board name
+// with his second-board name, with the sysop's lock and allow flags.
+//
+//   bytes  1-25  first_name   upper case, blank-padded
+//   bytes 26-50  second_name  upper case, blank-padded
+//   byte  51     lock_flag    "Y" locked out, "N" not
+//   byte  52     allow_flag   "Y" allowed, "N" not
+//
+// Records 1 to 3 are head records ("X" x 25 twice, "NY" in a new file); pairs
+// start at record 4. A deleted pair has a first_name of 25 blanks.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace tndm {
+
+inline constexpr long kAliasRecordLength = 52;
+inline constexpr long kNameLength = 25;
+inline constexpr long kHeadRecords = 3;
+inline constexpr long kFirstPairRecord = kHeadRecords + 1;
+
+struct AliasRecord {
+  std::string first_name;   // 25 bytes
+  std::string second_name;  // 25 bytes
+  char lock_flag = 'N';
+  char allow_flag = 'Y';
+
+  // From 52 bytes as stored.
+  static AliasRecord from_bytes(std::string_view bytes);
+  // The 52-byte record text. Names longer than 25 bytes: error 5 (they could
+  // not be stored without shifting the fields); shorter ones are blank-filled.
+  std::string to_bytes() const;
+};
+
+// The text of each head record: 25 "X" twice, "N", "Y".
+std::string head_record_text();
+
+// The alias file on one channel: shared for reading and writing by all three
+// programs, created empty when missing.
+class AliasFile {
+ public:
+  // Opens the file on `channel`; the count is taken from its length now.
+  void open(std::string_view path, int channel);
+  void close();
+  long record_count() const { return record_count_; }
+  void set_record_count(long count) { record_count_ = count; }
+  int channel() const { return channel_; }
+
+  // Record n (1 <= n; below: error 63); past the end its bytes read as 0x00.
+  AliasRecord read_record(long n);
+  // The raw 52 bytes of record n.
+  std::string read_record_bytes(long n);
+  // Writes the 52 bytes at record n; n = record_count() + 1 appends.
+  void write_record(long n, std::string_view bytes);
+  // Writes the record after the last one in the file, its place taken from
+  // the file's length under the append lock, so that no other program's pair
+  // is overwritten; the count follows. Returns the record number written.
+  long append_record(std::string_view bytes);
+  // The count taken afresh from the file's length.
+  long count_on_disk() const;
+
+ private:
+  int channel_ = 0;
+  long record_count_ = 0;
+};
+
+}  // namespace tndm

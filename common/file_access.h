@@ -1,0 +1,138 @@
+// Files by channel number: the one layer through which all three programs
+// reach their files. A channel (1-255) holds at most one open file for the
+// rest of the run, in one of four kinds. Every failure throws RunError with
+// the error number named below.
+#pragma once
+
+#include <initializer_list>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/file_sharing.h"
+
+namespace tndm {
+
+enum class FileKind { text_input, text_output, record, byte };
+enum class Access { unspecified, read, write, read_write };
+// shared: other programs may open the file for reading and writing at the same
+// time. none: the system's default mode, which refuses while any other program
+// of the suite has the file open.
+enum class Sharing { shared, none };
+
+inline constexpr long kDefaultRecordLength = 128;
+
+// Opens `path` (a DOS-style name, see platform/dos_path.h) on `channel`.
+// Checks first: channel above 255, empty path or channel 0: 52; channel in use:
+// 55; record length below 1: 5. A missing directory gives 76, too many open
+// files 67. Text input of a missing file gives 53 and creates nothing; it is
+// refused with 70 while another program holds the file exclusively, and with
+// 75 otherwise (a directory, a device that refuses). The other kinds create a
+// missing file empty, whatever the access: a failed creation gives 67 when the
+// directory is full and 75 otherwise (text output: 67 for anything but a
+// refusal). A text output file is emptied when its first output is flushed or
+// when it is closed. Afterwards the next record is record 1 and the byte and
+// text positions are at the first byte.
+void open_file(std::string_view path, int channel, FileKind kind, Access access = Access::unspecified,
+               Sharing sharing = Sharing::none, long record_length = kDefaultRecordLength);
+
+// Writes what is held and closes; a channel with no open file is passed over.
+// A write that does not fit still closes the channel, then throws 61.
+void close_file(int channel);
+void close_file(std::initializer_list<int> channels);
+void close_all_files();
+bool channel_is_open(int channel);
+
+// The file's length in bytes now, pending output included.
+long file_length(int channel);
+// length / record_length, rounded to the nearest whole number, a half going
+// to the even number.
+long count_records(long length, long record_length);
+
+// A named window on a channel's record buffer; reading it gives the bytes now
+// in the buffer, always the field's full length.
+struct FieldView {
+  int channel = 0;
+  long offset = 0;  // 0-based within the record
+  long length = 0;
+  std::string text() const;
+};
+
+// Lays fields one after another from the first byte of the record buffer.
+// Not a record file: 54. Lengths adding up to more than the record: 50.
+std::vector<FieldView> define_fields(int channel, std::initializer_list<long> lengths);
+// Puts `text` left-justified into the field, blank-filled or cut on the right.
+void set_field(const FieldView& field, std::string_view text);
+
+// Record n occupies bytes (n - 1) * record length + 1 to n * record length.
+// n below 1: 63; not a record file: 54. A fetch past the end of the file gives
+// 0x00 for the missing bytes. A store past the end lengthens the file; one the
+// disk cannot take closes the channel and throws 61.
+void fetch_record(int channel, long n);
+void fetch_next_record(int channel);
+void store_record(int channel, long n);
+void store_next_record(int channel);
+// The whole record buffer.
+std::string record_buffer(int channel);
+
+// Byte files: `count` bytes from the current position (0x00 past the end);
+// writes lengthen the file as needed (disk full: the channel is closed, 61).
+std::string read_bytes(int channel, long count);
+void write_bytes(int channel, std::string_view bytes);
+
+// Text input. A line ends at CR, CR LF or a lone LF (sysops on Linux write
+// these files with LF endings); NUL bytes are dropped; Ctrl-Z is the end of
+// the file. Nothing left to read: 62.
+std::string read_line(int channel);
+// Skips blanks, reads up to a comma, blank or line end, then takes blanks and
+// one comma or line end. Rounded half to even; outside 16 bits: 6; no number: 0.
+int read_number_item(int channel);
+bool at_end_of_file(int channel);
+
+// Text output, collected and written in blocks; write_line adds CR LF.
+void write_text(int channel, std::string_view text);
+void write_line(int channel, std::string_view text);
+
+// The channel's open descriptor, for the locks below.
+int channel_descriptor(int channel);
+// Drops the record read-ahead, so the next fetch reads the disk.
+void forget_read_ahead(int channel);
+// Flushes the file's data to the disk (fsync). Failure: the error of the cause.
+void sync_file(int channel);
+
+// Keeps the exclusive hold of a channel opened with no sharing clause past
+// its close (see ExclusiveHold).
+ExclusiveHold keep_exclusive_hold(int channel);
+
+// Held while an append computes its place from the file's length and writes
+// there, so two programs never write the same record. Taken on a descriptor of
+// its own, it outlives closes and reopens of the file's channel. A wait that
+// runs out gives 70.
+class AppendLock {
+ public:
+  explicit AppendLock(int channel);
+  ~AppendLock();
+  AppendLock(const AppendLock&) = delete;
+  AppendLock& operator=(const AppendLock&) = delete;
+
+ private:
+  int fd_ = -1;
+};
+
+// Held around the read, change and write of one record: the process lock a
+// board under a DOS emulator also takes on the record's bytes. Forgets the
+// read-ahead, so the record is read afresh under the lock. A wait that runs
+// out gives 70.
+class RecordLock {
+ public:
+  RecordLock(int channel, long n);
+  ~RecordLock();
+  RecordLock(const RecordLock&) = delete;
+  RecordLock& operator=(const RecordLock&) = delete;
+
+ private:
+  int fd_;
+  long start_, length_;
+};
+
+}  // namespace tndm

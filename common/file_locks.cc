@@ -1,0 +1,57 @@
+// The suite's locks on channels: the kept exclusive hold, the append lock and
+// the record lock.
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "common/open_file.h"
+#include "common/run_error.h"
+#include "platform/os.h"
+#include "platform/region_lock.h"
+
+namespace tndm {
+namespace {
+
+[[noreturn]] void raise_lock_error(int errno_value) {
+  throw RunError(errno_value == EWOULDBLOCK ? error::permission_denied : error_from_errno(errno_value));
+}
+
+}  // namespace
+
+ExclusiveHold keep_exclusive_hold(int channel) {
+  ExclusiveHold hold = ExclusiveHold::keep(open_file_on(channel).fd);
+  if (!hold.held()) raise_errno(errno);
+  return hold;
+}
+
+AppendLock::AppendLock(int channel) {
+  OpenFile& file = open_file_on(channel);
+  fd_ = os().open(file.path.c_str(), O_WRONLY | O_CLOEXEC, 0);
+  if (fd_ < 0) raise_errno(errno);
+  if (int error = lock_region(fd_, kAppendLockOffset, 1, RegionLockOwner::descriptor)) {
+    os().close(fd_);
+    raise_lock_error(error);
+  }
+}
+
+AppendLock::~AppendLock() { os().close(fd_); }
+
+RecordLock::RecordLock(int channel, long n) {
+  OpenFile& file = open_file_of_kind(channel, FileKind::record);
+  if (n < 1) throw RunError(error::bad_record_number);
+  fd_ = file.fd;
+  start_ = (n - 1) * file.record_length;
+  length_ = file.record_length;
+  if (file.access == Access::read) {
+    fd_ = -1;  // a reader takes no write lock
+  } else if (int error = lock_region(fd_, start_, length_, RegionLockOwner::process)) {
+    raise_lock_error(error);
+  }
+  file.window.clear();
+}
+
+RecordLock::~RecordLock() {
+  if (fd_ >= 0) unlock_region(fd_, start_, length_, RegionLockOwner::process);
+}
+
+}  // namespace tndm

@@ -1,0 +1,56 @@
+// The per-channel state behind common/file_access.h; shared by its .cc files only.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "common/file_access.h"
+
+namespace tndm {
+
+struct OpenFile {
+  std::string path;  // as resolved on the disk
+  FileKind kind = FileKind::byte;
+  Access access = Access::unspecified;
+  long record_length = kDefaultRecordLength;
+  int fd = -1;
+
+  // Record kind: the buffer, the current record (0 right after the open) and
+  // a read-ahead window of whole records for sequential fetches.
+  std::string record;
+  long current_record = 0;
+  long window_start = 0;
+  std::string window;
+
+  // Byte kind: the current byte offset.
+  long position = 0;
+
+  // Text input: a block of the file and where the next block starts.
+  std::string block;
+  size_t block_position = 0;
+  long next_block_offset = 0;
+  bool ended = false;  // the end of the file or a Ctrl-Z was met
+
+  // Text output: what is still held, where it goes, and whether the file
+  // still has to be emptied.
+  std::string pending;
+  long output_offset = 0;
+  bool empty_pending = false;
+};
+
+// The file open on `channel`; 52 when the channel is out of range or free.
+OpenFile& open_file_on(int channel);
+// The file open on `channel`, which must be of `kind`; 54 otherwise.
+OpenFile& open_file_of_kind(int channel, FileKind kind);
+
+// Throws the RunError for a failed system call's errno.
+[[noreturn]] void raise_errno(int errno_value);
+
+// Writes all of `bytes` at `offset`. When the disk cannot take them the
+// channel is closed and 61 is thrown; other failures throw their error.
+void write_fully(int channel, OpenFile& file, long offset, std::string_view bytes);
+
+// Writes out held text output (emptying the file first when still owed).
+void flush_text_output(int channel, OpenFile& file);
+
+}  // namespace tndm

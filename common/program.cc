@@ -1,0 +1,59 @@
+#include "common/program.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "common/file_access.h"
+#include "common/run_error.h"
+#include "common/text.h"
+#include "platform/console.h"
+
+namespace tndm {
+
+std::string command_tail(int argc, char** argv) {
+  std::string tail;
+  for (int i = 1; i < argc; ++i) {
+    if (i > 1) tail += ' ';
+    tail += argv[i];
+  }
+  tail = tail.substr(0, tail.find_first_of(std::string("\r\0", 2)));
+  tail.erase(0, tail.find_first_not_of(' ') == std::string::npos ? tail.size() : tail.find_first_not_of(' '));
+  return upper_case(tail);
+}
+
+void end_program() {
+  close_all_files();
+  std::fflush(stdout);
+  std::exit(0);
+}
+
+void fatal_report(int error_number, long line, std::string_view module) {
+  std::string report = "\n";
+  report += error_text(error_number);
+  report += " in line " + std::to_string(line) + " of module ";
+  report += module;
+  report += " while handling an earlier error";
+  console().write_line(report);
+  try {
+    close_all_files();
+  } catch (const RunError&) {
+  }
+  std::fflush(stdout);
+  std::exit(255);
+}
+
+bool answer_help_or_version(int argc, char** argv, std::string_view program, std::string_view usage) {
+  if (argc != 2) return false;
+  if (std::strcmp(argv[1], "--help") == 0) {
+    std::printf("%.*s\n", static_cast<int>(usage.size()), usage.data());
+    return true;
+  }
+  if (std::strcmp(argv[1], "--version") == 0) {
+    std::printf("%.*s 2.7\n", static_cast<int>(program.size()), program.data());
+    return true;
+  }
+  return false;
+}
+
+}  // namespace tndm

@@ -1,0 +1,30 @@
+// How a program starts and ends: its command line, its normal end and the
+// fatal report that ends it when its error handler itself fails.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace tndm {
+
+// The program's arguments as one text, joined by blanks, with leading blanks
+// removed, cut at the first CR or NUL, and a-z turned into capitals; trailing
+// blanks stay. No arguments give "".
+std::string command_tail(int argc, char** argv);
+
+// Closes every open channel, writing what is held, and ends the process with
+// exit code 0.
+[[noreturn]] void end_program();
+
+// Writes the fatal report for `error_number` at `line` of `module` to the
+// screen ("Input past end of file in line 500 of module TNDM" and a location
+// text), closes every channel with its pending output written, and ends the
+// process with exit code 255. Failures while closing are ignored: there is
+// nobody left to report them to.
+[[noreturn]] void fatal_report(int error_number, long line, std::string_view module);
+
+// --help and --version given alone: prints usage or version and returns true
+// (the caller then exits 0). Anything else returns false.
+bool answer_help_or_version(int argc, char** argv, std::string_view program, std::string_view usage);
+
+}  // namespace tndm

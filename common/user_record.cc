@@ -1,0 +1,22 @@
+#include "common/user_record.h"
+
+#include "common/file_access.h"
+
+namespace tndm {
+
+long open_users(std::string_view path, int channel, Access access) {
+  open_file(path, channel, FileKind::record, access, Sharing::shared, kUserRecordLength);
+  return count_records(file_length(channel), kUserRecordLength);
+}
+
+UserRecord read_user(int channel, long n) {
+  fetch_record(channel, n);
+  return {record_buffer(channel)};
+}
+
+void write_user(int channel, long n, const UserRecord& record) {
+  set_field(define_fields(channel, {kUserRecordLength})[0], record.bytes);
+  store_record(channel, n);
+}
+
+}  // namespace tndm

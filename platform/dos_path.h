@@ -1,0 +1,24 @@
+// DOS file names on Linux. The boards' configuration names files the DOS way:
+// any letter case, backslashes, drive letters. This maps such a name to the
+// Linux path that a DOS machine would have opened.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace tndm {
+
+// Resolves a DOS-style path:
+// - a backslash separates components like a slash;
+// - a leading drive letter ("C:\PCB\USERS", "c:users") is looked up under the
+//   directory that the environment variable TNDM_DRIVE_C (any letter A-Z) names;
+//   with no such variable the result is nullopt: the drive's path is not found;
+// - when the path does not exist exactly, each component is matched without
+//   regard to letter case; the first component with no match and everything
+//   after it stay as given, so a file created under the result gets the name
+//   as written.
+// Otherwise the path is used unchanged (no trimming, no expansion).
+std::optional<std::string> resolve_dos_path(std::string_view path);
+
+}  // namespace tndm

@@ -1,0 +1,54 @@
+#include "platform/pause.h"
+
+#include <poll.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <thread>
+
+namespace tndm {
+namespace {
+
+// Waits for one key on a terminal without echo or line buffering, so a single
+// key ends the pause; the terminal's settings are put back afterwards.
+bool wait_for_key(int milliseconds) {
+  termios saved{};
+  if (::tcgetattr(STDIN_FILENO, &saved) != 0) return false;
+  termios raw = saved;
+  raw.c_lflag &= ~(ICANON | ECHO);
+  raw.c_cc[VMIN] = 1;
+  raw.c_cc[VTIME] = 0;
+  ::tcsetattr(STDIN_FILENO, TCSANOW, &raw);
+  pollfd keyboard{STDIN_FILENO, POLLIN, 0};
+  bool pressed = ::poll(&keyboard, 1, milliseconds) > 0 && (keyboard.revents & POLLIN);
+  if (pressed) {
+    char key[16];
+    (void)!::read(STDIN_FILENO, key, sizeof key);
+  }
+  ::tcsetattr(STDIN_FILENO, TCSANOW, &saved);
+  return pressed;
+}
+
+class KeyboardPause : public Pause {
+ public:
+  void pause_seconds(int seconds) override {
+    int milliseconds = seconds > 0 ? seconds * 1000 : -1;
+    if (::isatty(STDIN_FILENO)) {
+      wait_for_key(milliseconds);
+    } else if (seconds > 0) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+    }
+  }
+};
+
+KeyboardPause keyboard_pause;
+Pause* current_pause = &keyboard_pause;
+
+}  // namespace
+
+Pause& pause() { return *current_pause; }
+
+void set_pause(Pause* replacement) { current_pause = replacement ? replacement : &keyboard_pause; }
+
+}  // namespace tndm

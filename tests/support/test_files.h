@@ -1,0 +1,48 @@
+// Helpers shared by the tests: a scratch directory, whole-file reads and
+// writes, and running a built program.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace tndm::testing {
+
+// A fresh directory under the system's temporary folder, removed with
+// everything in it when the object goes. `enter()` makes it the current
+// directory until destruction (the programs open files relative to it).
+class ScratchDir {
+ public:
+  ScratchDir();
+  ~ScratchDir();
+  ScratchDir(const ScratchDir&) = delete;
+  ScratchDir& operator=(const ScratchDir&) = delete;
+
+  const std::string& path() const { return path_; }
+  std::string operator/(const std::string& name) const { return path_ + "/" + name; }
+  void enter();
+
+ private:
+  std::string path_;
+  std::string previous_;
+};
+
+void write_file(const std::string& path, const std::string& bytes);
+// The file's bytes; "<missing>" when it does not exist.
+std::string read_file(const std::string& path);
+bool file_exists(const std::string& path);
+
+struct ProgramRun {
+  int exit_code = -1;
+  std::string output;  // standard output and standard error, in order
+};
+
+// Runs `program` (a path) with `arguments` in `directory`, standard input
+// from /dev/null, `environment` entries ("NAME=value") added to the current
+// environment; waits for it.
+ProgramRun run_program(const std::string& program, const std::vector<std::string>& arguments,
+                       const std::string& directory, const std::vector<std::string>& environment = {});
+
+// Path of a built program in build/bin.
+std::string built_program(const std::string& name);
+
+}  // namespace tndm::testing
