@@ -1,0 +1,94 @@
+// The real terminal behind the text screen model and the keyboard: the one
+// file of the suite that talks to curses.
+//
+// The terminal shows a TextScreen as it stands: each byte as its character
+// of the DOS set (on a UTF-8 locale; otherwise bytes outside ASCII show as
+// '?'), each attribute in the PC palette mapped to the terminal's colours
+// (the bright foregrounds 8-15 as the terminal's bright colours, or bold where
+// it has only 8), and the cursor at the model's cursor. It reads keys as the
+// Keyboard interface, drawing the model first so that the user always sees
+// the screen the program is waiting on; programs need not draw themselves.
+//
+// The terminal must be at least 80 x 25. start() refuses a smaller one (and
+// anything that is not a terminal) and leaves it as it was; a window made
+// smaller later shows a request to enlarge it, and keys typed meanwhile are
+// dropped, until it is large enough again.
+//
+// Ending: curses uses the terminal's alternate screen where it has one, so
+// after restore() the shell's screen is back as it was. A program that wants
+// its last screen to stay visible calls restore_showing_screen(), which
+// prints the model's rows as plain lines on standard output after restoring;
+// that works the same in tmux, xterm and the Linux console.
+#pragma once
+
+#include <array>
+#include <string>
+
+#include "platform/keyboard.h"
+#include "platform/text_screen.h"
+
+struct screen;  // curses' own, kept out of this header
+
+namespace tndm {
+
+class Terminal final : public Keyboard {
+ public:
+  // Shows `screen`, which must outlive the terminal. Touches nothing yet.
+  explicit Terminal(const TextScreen& screen);
+  ~Terminal() override;  // restore()
+  Terminal(const Terminal&) = delete;
+  Terminal& operator=(const Terminal&) = delete;
+
+  // Takes over the terminal on standard input and output: the user's locale,
+  // no echo, keys one at a time, the editing keys decoded. Also installs the
+  // restore on SIGTERM, SIGHUP and SIGINT and at exit().
+  // Returns "" on success. Otherwise returns one line saying why the
+  // terminal cannot be used (not a terminal, unknown TERM, smaller than
+  // 80 x 25); the terminal is then left as it was, for the program to print
+  // the line on standard error and end. Only one Terminal may be started.
+  std::string start();
+
+  // Draws the model and places the cursor. Does nothing unless started.
+  void present();
+
+  // present(), then waits for a key. Enter is Enter, Return or the keypad's
+  // Enter; Backspace is the Backspace key, DEL or Ctrl-H; Delete, the arrows
+  // Left and Right, Home and End are their keys; a tab is the byte 9; any
+  // other character is its byte of the DOS set, and characters the set lacks,
+  // other keys and control characters are dropped. Returns EndOfInput when
+  // the terminal gives no more input, and from then on, or when not started.
+  Key read_key() override;
+
+  // Puts the terminal back as it was before start(). Safe to call twice, and
+  // from the signal handlers.
+  void restore();
+
+  // restore(), then, if the terminal was ever started, writes the model's
+  // rows 1 up to the last one that is not blank on standard output, as
+  // characters without colours, blanks at the end of each row removed.
+  void restore_showing_screen();
+
+ private:
+  void draw_rows();
+  void draw_too_small();
+  bool large_enough() const;
+  int colour_pair(int foreground, int background);
+
+  const TextScreen& screen_;
+  bool active_ = false;
+  bool was_started_ = false;
+  bool input_ended_ = false;
+  bool utf8_ = false;
+  ::screen* curses_screen_ = nullptr;
+  // The curses colour pair of each (foreground, background), made on first use.
+  std::array<short, 256> pairs_{};
+  short next_pair_ = 1;
+};
+
+// Makes SIGTERM, SIGHUP and SIGINT restore the started Terminal and then end
+// the program with the signal's default action (as if never caught). Signals
+// that are ignored (nohup) stay ignored. Terminal::start() calls it; a program
+// may call it earlier. Calling it again changes nothing.
+void install_terminal_restore_on_signals();
+
+}  // namespace tndm
