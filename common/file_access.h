@@ -74,6 +74,9 @@ void store_record(int channel, long n);
 void store_next_record(int channel);
 // The whole record buffer.
 std::string record_buffer(int channel);
+// The record buffer without a copy; valid until the channel's next record
+// operation or close.
+std::string_view record_view(int channel);
 
 // Byte files: `count` bytes from the current position (0x00 past the end);
 // writes lengthen the file as needed (disk full: the channel is closed, 61).

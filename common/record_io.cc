@@ -100,6 +100,8 @@ void store_next_record(int channel) { store_record(channel, open_file_on(channel
 
 std::string record_buffer(int channel) { return open_file_of_kind(channel, FileKind::record).record; }
 
+std::string_view record_view(int channel) { return open_file_of_kind(channel, FileKind::record).record; }
+
 void forget_read_ahead(int channel) { open_file_on(channel).window.clear(); }
 
 std::string read_bytes(int channel, long count) {

@@ -14,6 +14,11 @@ UserRecord read_user(int channel, long n) {
   return {record_buffer(channel)};
 }
 
+std::string_view read_user_name(int channel, long n) {
+  fetch_record(channel, n);
+  return record_view(channel).substr(user_field::user_name.position - 1, user_field::user_name.width);
+}
+
 void write_user(int channel, long n, const UserRecord& record) {
   set_field(define_fields(channel, {kUserRecordLength})[0], record.bytes);
   store_record(channel, n);

@@ -41,6 +41,9 @@ long open_users(std::string_view path, int channel, Access access);
 
 // Record n as it is in the file (bytes past the end read as 0x00).
 UserRecord read_user(int channel, long n);
+// The user_name of record n, without copying the record: what a search of the
+// whole file compares.
+std::string_view read_user_name(int channel, long n);
 // Writes the record back as record n.
 void write_user(int channel, long n, const UserRecord& record);
 
