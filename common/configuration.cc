@@ -5,8 +5,14 @@
 namespace tndm {
 
 Configuration read_configuration(std::string_view path, int channel, Access access, Lines18And19 lines) {
-  open_file(path, channel, FileKind::text_input, access, Sharing::shared);
   Configuration c;
+  read_configuration_into(c, path, channel, access, lines);
+  return c;
+}
+
+void read_configuration_into(Configuration& c, std::string_view path, int channel, Access access,
+                             Lines18And19 lines) {
+  open_file(path, channel, FileKind::text_input, access, Sharing::shared);
   std::array<std::string*, 22> items = {
       &c.first_pcboard_sys,   &c.reserved_2,          &c.second_pcboard_sys, &c.second_users_file,
       &c.second_pwrd_file,    &c.callers_log,         &c.not_found_flag_file, &c.not_found_display,
@@ -18,7 +24,6 @@ Configuration read_configuration(std::string_view path, int channel, Access acce
   c.reserved_23 = read_number_item(channel);
   close_file(channel);
   if (lines == Lines18And19::nineteenth_over_eighteenth) c.reserved_18 = c.reserved_19;
-  return c;
 }
 
 }  // namespace tndm

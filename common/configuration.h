@@ -52,4 +52,10 @@ inline constexpr const char* kSuiteConfigurationName = "tndM.CFG";
 Configuration read_configuration(std::string_view path, int channel, Access access,
                                  Lines18And19 lines = Lines18And19::separate);
 
+// The same, filling `into` item by item: on failure the items read before it
+// keep their values and the rest stay as they were. The recorder's error path
+// still needs the CALLERS log's path when a later line is missing.
+void read_configuration_into(Configuration& into, std::string_view path, int channel, Access access,
+                             Lines18And19 lines = Lines18And19::separate);
+
 }  // namespace tndm
