@@ -1,0 +1,15 @@
+// tndmlink: the new-pair recorder. Started with no arguments in the node's
+// directory, after a caller's new-user registration on the second board.
+#include "common/program.h"
+#include "recorder/recorder_run.h"
+
+int main(int argc, char** argv) {
+  if (tndm::answer_help_or_version(
+          argc, argv, "tndmlink",
+          "Usage: tndmlink\n"
+          "Run after a caller's new-user registration on the second board. Reads tndM.CFG in the\n"
+          "current directory, pairs the caller's first-board name with the newest second-board\n"
+          "user in the alias file unless either already has a pair, and logs one CALLERS line."))
+    return 0;
+  tndm::run_recorder();
+}

@@ -1,0 +1,34 @@
+// What the recorder decides for a caller who has just been through the second
+// board's new-user registration: the flags a new pair gets from the sysop's
+// policy words, whether either name already has a pair, and the pair's record.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "common/alias_file.h"
+
+namespace tndm {
+
+struct NewPairFlags {
+  bool locked = false;   // lock flag "Y"
+  bool allowed = false;  // allow flag "Y"
+};
+
+// Each policy word is compared as the whole line, exactly: a new pair is
+// locked only when `lock_policy` is "ALL", and allowed when `allow_policy` is
+// "ALL" or "N" ("Y", lower case or a trailing blank give "not allowed").
+NewPairFlags new_pair_flags(std::string_view lock_policy, std::string_view allow_policy);
+
+// True when a pair record from record 4 up to `alias_count` holds
+// `newest_user_name` as its second name or `first_board_name` as its first
+// name. Deleted records (blank first name) are looked at like any other, so a
+// deleted pair still claims its second name. Read failures throw RunError.
+bool pair_known(AliasFile& alias, long alias_count, std::string_view first_board_name,
+                std::string_view newest_user_name);
+
+// The 52-byte record of the new pair. Names longer than 25 bytes: error 5.
+std::string new_pair_record(std::string_view first_board_name, std::string_view newest_user_name,
+                            NewPairFlags flags);
+
+}  // namespace tndm

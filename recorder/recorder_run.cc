@@ -1,0 +1,135 @@
+#include "recorder/recorder_run.h"
+
+#include <string>
+
+#include "common/alias_file.h"
+#include "common/callers_log.h"
+#include "common/configuration.h"
+#include "common/door_info.h"
+#include "common/file_access.h"
+#include "common/program.h"
+#include "common/run_error.h"
+#include "common/text.h"
+#include "common/user_record.h"
+#include "platform/console.h"
+#include "recorder/log_lines.h"
+#include "recorder/new_pair.h"
+
+namespace tndm {
+namespace {
+
+constexpr const char* kModule = "TNDMLINK";
+
+// Channel 1 carries three files in turn. The first board's door information
+// stays on it from step 20 until step 40, so a failure in between leaves the
+// log's channel taken and ends in the fatal report.
+constexpr int kConfigurationChannel = 1;
+constexpr int kDoorInfoChannel = 1;
+constexpr int kUsersChannel = 2;
+constexpr int kAliasChannel = 3;
+constexpr int kLogChannel = 1;
+
+struct RecorderRun {
+  long line = 0;
+  Configuration configuration;
+  NewPairFlags new_pair;  // new_pair_locked, new_pair_allowed
+  DoorInfo door_info;
+  long users_count = 0;
+  UserRecord newest_user;
+  AliasFile alias;
+  long alias_count = 0;
+  std::string first_board_name;
+  std::string newest_user_name;
+  bool name_unreadable = false;
+  bool pair_known = false;
+  bool error_seen = false;
+  std::string error_text;
+};
+
+void read_settings(RecorderRun& run) {
+  run.line = 10;
+  // Filled item by item: the error path still needs the CALLERS log's path
+  // when a later line is missing.
+  read_configuration_into(run.configuration, kSuiteConfigurationName, kConfigurationChannel,
+                          Access::unspecified, Lines18And19::nineteenth_over_eighteenth);
+  run.new_pair = new_pair_flags(run.configuration.lock_policy, run.configuration.allow_policy);
+}
+
+void read_door_information(RecorderRun& run) {
+  run.line = 20;
+  open_file(run.configuration.first_pcboard_sys, kDoorInfoChannel, FileKind::byte, Access::read,
+            Sharing::shared);
+  // The length is kept as a 16-bit integer: a longer file overflows (6).
+  int length = to_integer(static_cast<double>(file_length(kDoorInfoChannel)));
+  run.door_info.image = read_bytes(kDoorInfoChannel, length);
+}
+
+void take_newest_user(RecorderRun& run) {
+  run.line = 30;
+  run.users_count = open_users(run.configuration.second_users_file, kUsersChannel, Access::read);
+  // The registration has just appended the caller's record as the last one.
+  // An empty file asks for record 0: error 63.
+  run.newest_user = read_user(kUsersChannel, run.users_count);
+}
+
+void record_pair(RecorderRun& run) {
+  run.line = 40;
+  run.alias.open(run.configuration.alias_file, kAliasChannel);
+  run.alias_count = run.alias.record_count();
+  run.first_board_name = run.door_info.text(door_field::full_name);
+  close_file(kDoorInfoChannel);
+  run.newest_user_name = run.newest_user.text(user_field::user_name);
+
+  // A PCBOARD.SYS that ends before the name does (a missing one is created
+  // empty) gives a short name; stored, it would shift the second name and the
+  // flags into the wrong fields.
+  if (static_cast<long>(run.first_board_name.size()) < kNameLength) {
+    run.name_unreadable = true;
+    return;
+  }
+  run.pair_known = pair_known(run.alias, run.alias_count, run.first_board_name, run.newest_user_name);
+  if (run.pair_known) return;
+  // The place is taken afresh under the append lock, so recorders on other
+  // nodes and the manager never write the same record.
+  run.alias.append_record(new_pair_record(run.first_board_name, run.newest_user_name, run.new_pair));
+}
+
+std::string log_text(const RecorderRun& run) {
+  if (run.error_seen) return run.error_text;
+  if (run.name_unreadable) return std::string(kNameUnreadableText);
+  if (run.pair_known) return std::string(kRefusedText);
+  return pair_added_text(run.first_board_name, run.newest_user_name);
+}
+
+[[noreturn]] void log_and_end(RecorderRun& run) {
+  run.line = 50;
+  open_callers_log(run.configuration.callers_log, kLogChannel);
+  append_log_record(kLogChannel, recorder_log_record(log_text(run)));
+  end_program();
+}
+
+}  // namespace
+
+void run_recorder() {
+  static RecorderRun run;
+  for (;;) {
+    try {
+      if (!run.error_seen) {
+        console().clear();
+        read_settings(run);
+        read_door_information(run);
+        take_newest_user(run);
+        record_pair(run);
+      }
+      log_and_end(run);
+    } catch (const RunError& failure) {
+      // The handler runs once; a failure on the way to the end after it is fatal.
+      if (run.error_seen) fatal_report(failure.number(), run.line, kModule);
+      run.error_seen = true;
+      run.error_text = recorder_error_text(failure.number(), run.line);
+      console().write_line(run.error_text);
+    }
+  }
+}
+
+}  // namespace tndm
