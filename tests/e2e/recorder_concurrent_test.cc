@@ -1,0 +1,109 @@
+// Recorders on several nodes at once, one alias file and one CALLERS log
+// between them: every pair and every line must land in a record of its own.
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "support/recorder_board.h"
+
+namespace tndm::testing {
+namespace {
+
+constexpr int kNodes = 6;
+constexpr int kRounds = 5;
+
+// Forks one recorder per node directory; all of them wait on one pipe and
+// exec together when it is closed, so their runs overlap as much as they can.
+std::vector<int> run_together(const std::vector<std::string>& directories) {
+  int gate[2];
+  if (::pipe(gate) != 0) return {};
+  std::string program = built_program("tndmlink");
+  std::vector<pid_t> children;
+  for (const std::string& directory : directories) {
+    pid_t child = ::fork();
+    if (child == 0) {
+      ::close(gate[1]);
+      char byte;
+      while (::read(gate[0], &byte, 1) > 0) {
+      }
+      int null_fd = ::open("/dev/null", O_RDWR);
+      ::dup2(null_fd, STDIN_FILENO);
+      ::dup2(null_fd, STDOUT_FILENO);
+      if (::chdir(directory.c_str()) != 0) ::_exit(127);
+      char* argv[] = {program.data(), nullptr};
+      ::execv(program.c_str(), argv);
+      ::_exit(127);
+    }
+    children.push_back(child);
+  }
+  ::close(gate[0]);
+  ::close(gate[1]);
+  std::vector<int> exit_codes;
+  for (pid_t child : children) {
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    exit_codes.push_back(WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status));
+  }
+  return exit_codes;
+}
+
+// Several rounds, each with new callers on every node, give the overlaps
+// more chances; the outcome must not depend on how the runs interleave.
+TEST(RecorderConcurrent, EveryNodesPairAndLineGetTheirOwnRecord) {
+  ScratchDir shared;
+  std::string alias_path = shared / "ALIAS.DAT";
+  std::string log_path = shared / "CALLERS";
+  std::string first_records = alias_head_records() + alias_record("ANN OTHER", "ANN SECOND");
+  write_file(alias_path, first_records);
+
+  std::vector<std::unique_ptr<RecorderBoard>> nodes;
+  std::vector<std::string> directories;
+  for (int node = 1; node <= kNodes; ++node) {
+    auto board = std::make_unique<RecorderBoard>();
+    board->items[6] = log_path;
+    board->items[12] = alias_path;
+    board->items[13] = "ALL";
+    board->write_configuration();
+    directories.push_back(board->directory());
+    nodes.push_back(std::move(board));
+  }
+
+  std::set<std::string> expected_pairs, expected_lines;
+  for (int round = 1; round <= kRounds; ++round) {
+    for (int node = 1; node <= kNodes; ++node) {
+      std::string suffix = std::to_string(round) + "-" + std::to_string(node);
+      std::string caller = "CALLER " + suffix, new_user = "NEW USER " + suffix;
+      RecorderBoard& board = *nodes[node - 1];
+      board.write("PCBOARD.SYS", door_info_for(caller));
+      board.write("USERS", user_record("SYSOP") + user_record("ANN SECOND") + user_record(new_user));
+      expected_pairs.insert(alias_record(caller, new_user, 'Y', 'N'));
+      expected_lines.insert(recorder_log("   " + name25(caller) + "/ " + name25(new_user) + " added "));
+    }
+    SCOPED_TRACE(round);
+    ASSERT_EQ(run_together(directories), std::vector<int>(kNodes, 0));
+  }
+
+  const size_t runs = kRounds * kNodes;
+  std::string alias = read_file(alias_path);
+  ASSERT_EQ(alias.size(), (4 + runs) * 52);
+  EXPECT_EQ(alias.substr(0, 4 * 52), first_records);
+  std::set<std::string> pairs;
+  for (size_t r = 5; r <= 4 + runs; ++r) pairs.insert(alias.substr((r - 1) * 52, 52));
+  EXPECT_EQ(pairs, expected_pairs);
+
+  std::string log = read_file(log_path);
+  ASSERT_EQ(log.size(), runs * 64);
+  std::set<std::string> lines;
+  for (size_t r = 1; r <= runs; ++r) lines.insert(log.substr((r - 1) * 64, 64));
+  EXPECT_EQ(lines, expected_lines);
+}
+
+}  // namespace
+}  // namespace tndm::testing
