@@ -1,0 +1,115 @@
+#include "door/status_log.h"
+
+#include "common/callers_log.h"
+#include "common/clock_text.h"
+#include "common/file_access.h"
+#include "common/program.h"
+#include "common/text.h"
+#include "platform/console.h"
+
+namespace tndm {
+
+std::string status_text(const RunState& state, int code, int error_number, long error_location) {
+  switch (code) {
+    case 1:
+      return substring(time_text(), 1, 5) + " Tandemidentity ver.2.7";
+    case 2:
+      return "      User Logged in as: " + state.second_account_name;
+    case 3:
+      return "      User Not Listed in TNDM.NAM - New User";
+    case 4:
+      return "      First time in TNDM today";
+    case 5:
+      return "TNDM Fatal Error" + number_text(error_number) + " at" + number_text(error_location);
+    case 6:
+      return "   User LOCKed out by Sysop";
+    case 7:
+      return "   User NOT ALLOWed by Sysop";
+    case 8:
+      return " Error: USER not found in USERS file!";
+    case 10:
+      return "      Opened COM port " + state.config.port_setting + " as" + number_text(state.port_value);
+    default:
+      return "* TNDM Does Not know how to handle this!";
+  }
+}
+
+std::string error_line(int error_number, long location) {
+  return "Error number " + number_as_written(error_number) + " located at line " + number_as_written(location);
+}
+
+void open_log(RunState& state) {
+  Region region(state, location::log_opening);
+  open_callers_log(state.config.callers_log, kLogChannel);
+  state.status_code = 1;
+  if (state.logging) write_status_line(state);
+}
+
+void write_log_message(RunState& state) {
+  Region region(state, location::log_routines);
+  // A text longer than 62 characters is cut there, so that every CALLERS
+  // line keeps its CR LF and the board's log stays one record a line.
+  append_log_record(kLogChannel, door_log_record(state.log_message));
+  if (state.end_after_log) exit_routine(state);
+}
+
+void write_status_line(RunState& state) {
+  state.log_message = status_text(state, state.status_code);
+  write_log_message(state);
+}
+
+void report_status(RunState& state, int code) {
+  state.status_code = code;
+  if (state.logging) write_status_line(state);
+}
+
+void trace(RunState& state, std::string_view text) {
+  if (!state.trace_mode) return;
+  state.log_message = std::string(text);
+  write_log_message(state);
+}
+
+void end_with_status(RunState& state, int code) {
+  state.end_after_log = true;
+  report_status(state, code);
+  exit_routine(state);
+}
+
+void exit_routine(RunState& state) {
+  state.location = location::log_routines;
+  // Closing never hangs up: the caller goes on into the second board.
+  if (!state.local_mode && state.serial_set_up) state.serial.close();
+  end_program();
+}
+
+namespace {
+
+// Status line 5 for the failure, whatever logging says; the writer ends the
+// program.
+[[noreturn]] void report_fatal_error(RunState& state, const RunError& failure) {
+  long failed_at = state.location;
+  console().write_line(error_line(failure.number(), failed_at));
+  state.status_code = 5;
+  state.end_after_log = true;
+  state.log_message = status_text(state, 5, failure.number(), failed_at);
+  write_log_message(state);
+  exit_routine(state);  // not reached: the writer ends the program
+}
+
+}  // namespace
+
+void handle_failure(RunState& state, const RunError& failure) {
+  try {
+    if (state.reading_configuration) {
+      state.reading_configuration = false;
+      console().write_line("Error in reading TNDM.CFG file");
+      exit_routine(state);
+    }
+    report_fatal_error(state, failure);
+  } catch (const RunError& again) {
+    if (!state.local_mode && state.serial_set_up) state.serial.close();
+    fatal_report(again.number(), state.location, "TNDM");
+  }
+}
+
+}  // namespace tndm
