@@ -1,0 +1,77 @@
+#include "door/caller_link.h"
+
+#include <string>
+#include <system_error>
+
+#include "common/run_error.h"
+#include "common/text.h"
+#include "door/hand_off.h"
+#include "door/status_log.h"
+#include "platform/console.h"
+
+namespace tndm {
+
+int port_value_of(std::string_view com_port) {
+  if (com_port.size() != 1 || com_port[0] < '0' || com_port[0] > '9') return 0;
+  return com_port[0] - '0';
+}
+
+bool names_irq(std::string_view port_setting) { return find_text(port_setting, "IRQ", 1) > 0; }
+
+int irq_of(std::string_view port_setting) {
+  return to_integer(number_value(substring(port_setting, 4, 2)));
+}
+
+int base_address_of(std::string_view port_setting) {
+  long blank = find_text(port_setting, " ", 1);
+  long start = blank == 0 ? 1 : blank + 1;
+  std::string digits = substring(port_setting, start, 3);
+  int address = 0;
+  int digit = 0;
+  for (size_t i = 0; i < 3; ++i) {
+    char c = i < digits.size() ? digits[i] : '\0';
+    // Anything but 0-9 and A-F keeps the digit before it; the board's own
+    // reading works so, and sysops' settings were written for it.
+    if (c >= '0' && c <= '9') digit = c - '0';
+    else if (c >= 'A' && c <= 'F') digit = c - 'A' + 10;
+    address = address * 16 + digit;
+  }
+  return address;
+}
+
+void set_up_serial(RunState& state) {
+  Region region(state, location::serial_set_up);
+  state.port_value = port_value_of(state.com_port);
+  std::string trace_text = " Opening COM" + number_text(state.port_value) + " at " + state.port_speed;
+  int irq = 0;
+  if (names_irq(state.config.port_setting)) {
+    irq = irq_of(state.config.port_setting);
+    trace_text += " using IRQ" + number_text(irq);
+    Region parsing(state, location::log_routines);
+    state.port_value = base_address_of(state.config.port_setting);
+  }
+  trace(state, trace_text);
+  if (state.port_value > 0) report_status(state, 10);
+  state.serial_set_up = true;
+  try {
+    state.serial.open(state.port_value, irq, 0, 0, 0, 0);
+  } catch (const std::system_error& failure) {
+    throw RunError(error_from_errno(failure.code().value()));
+  }
+  Region speed(state, location::loading);
+  state.launch_options = remote_launch_options(state.port_speed, state.error_corrected);
+}
+
+void show_loading_message(RunState& state) {
+  Region region(state, location::loading);
+  if (state.local_mode) {
+    state.launch_options = kLocalLaunchOptions;
+    console().write_line("Loading " + state.config.second_board_name);
+    return;
+  }
+  std::string text = "Loading Tandemidentity at " + state.config.second_board_name;
+  console().write_line(text);
+  state.serial.transmit(text);
+}
+
+}  // namespace tndm
