@@ -1,0 +1,60 @@
+#include "door/alias_policy.h"
+
+#include "common/alias_file.h"
+#include "common/file_access.h"
+#include "door/display_file.h"
+#include "door/status_log.h"
+
+namespace tndm {
+
+void look_up_alias(RunState& state) {
+  Region region(state, location::alias_lookup);
+  if (state.no_alias_file) {
+    state.second_account_name = state.caller_name;
+    trace(state, "  No Alias in Use");
+    return;
+  }
+  AliasFile aliases;
+  aliases.open(state.config.alias_file, kWorkChannel);
+  for (long n = 1; n <= kHeadRecords; ++n) aliases.read_record(n);  // head records, unused
+  state.alias_found = false;
+  for (long n = kFirstPairRecord; n <= aliases.record_count(); ++n) {
+    AliasRecord pair = aliases.read_record(n);
+    if (pair.first_name != state.caller_name) continue;
+    state.alias_found = true;
+    state.second_account_name = pair.second_name;
+    state.locked = pair.lock_flag == 'Y';
+    state.allowed = pair.allow_flag == 'Y';
+    trace(state, "  Found alias in TNDM.NAM file");
+    break;
+  }
+  aliases.close();
+}
+
+void run_new_user_stage(RunState& state) {
+  Region region(state, location::new_user);
+  state.new_user = true;
+  report_status(state, 3);
+  close_file(kWorkChannel);
+  open_file(state.config.new_user_flag_file, kWorkChannel, FileKind::record, Access::read_write, Sharing::shared);
+  close_file(kWorkChannel);
+  if (state.config.lock_policy == "ALL") run_locked_out_stage(state);
+  if (state.shows_new_user) show_display_file(state, state.config.new_user_display);
+  state.allowed = true;
+}
+
+void run_locked_out_stage(RunState& state) {
+  Region region(state, location::locked_out);
+  if (state.shows_locked) show_display_file(state, state.config.locked_display, FinalPause::no);
+  end_with_status(state, 6);
+}
+
+void run_not_allowed_stage(RunState& state) {
+  Region region(state, location::not_allowed_display);
+  close_file(kWorkChannel);
+  if (state.shows_not_allowed) show_display_file(state, state.config.not_allowed_display);
+  state.location = location::not_allowed_status;
+  end_with_status(state, 7);
+}
+
+}  // namespace tndm

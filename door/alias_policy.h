@@ -1,0 +1,33 @@
+// As whom a caller enters the second board, and whether he may: the alias
+// lookup and the sysop's lock, allow and new-user policy with their ending
+// stages. The sysop never comes here.
+#pragma once
+
+#include "door/run_state.h"
+
+namespace tndm {
+
+// Without an alias file the caller keeps his own name. Otherwise the first
+// pair (records 4 on) whose first_name equals caller_name in all 25 bytes
+// gives second_account_name, locked (lock_flag "Y") and allowed (allow_flag
+// "Y"), and sets alias_found; no match changes nothing else. The file is
+// opened shared (a missing one is created empty) and closed again.
+// Failure: the open's or read's error.
+void look_up_alias(RunState& state);
+
+// The caller has no pair (or no second-board account without an alias
+// file): status 3, closes the working file, creates new_user_flag_file when
+// missing, then either ends in the locked-out stage (lock_policy "ALL") or
+// shows new_user_display and sets new_user and allowed.
+// Failure: an empty or unusable flag file name, a display that cannot be read.
+void run_new_user_stage(RunState& state);
+
+// The pair is locked out: locked_display (no pause after its last line),
+// status 6, and the end of the program.
+[[noreturn]] void run_locked_out_stage(RunState& state);
+
+// The pair is not allowed: closes the working file, not_allowed_display,
+// status 7, and the end of the program.
+[[noreturn]] void run_not_allowed_stage(RunState& state);
+
+}  // namespace tndm
