@@ -1,0 +1,28 @@
+// tndm, the door: started by the first board when a caller chooses it, it
+// hands him on into the second board under his account there.
+#include "common/program.h"
+#include "common/run_error.h"
+#include "door/driver.h"
+#include "door/status_log.h"
+#include "platform/serial_kit.h"
+
+namespace {
+
+constexpr const char* kUsage =
+    "Usage: tndm [CONFIG]\n"
+    "Started by the first board when a caller chooses the door: reads CONFIG\n"
+    "(tndm.cfg in the current directory when none is given), writes the second\n"
+    "board's PCBOARD.SYS and tndm$.bat, and logs to the CALLERS log.";
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (tndm::answer_help_or_version(argc, argv, "tndm", kUsage)) return 0;
+  tndm::SerialKit serial;
+  tndm::RunState state(serial);
+  try {
+    tndm::run_door(state, tndm::command_tail(argc, argv));
+  } catch (const tndm::RunError& failure) {
+    tndm::handle_failure(state, failure);
+  }
+}
