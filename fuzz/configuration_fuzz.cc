@@ -1,0 +1,10 @@
+// The configuration reader on any file.
+#include "common/configuration.h"
+#include "fuzz_file.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  tndm::fuzz::run_on_file(data, size, [](const std::string& path) {
+    tndm::read_configuration(path, 1, tndm::Access::read);
+  });
+  return 0;
+}

@@ -1,0 +1,27 @@
+#include "fuzz_file.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+
+#include "common/file_access.h"
+#include "common/run_error.h"
+
+namespace tndm::fuzz {
+
+void run_on_file(const uint8_t* data, size_t size, void (*work)(const std::string& path)) {
+  static const std::string path = "/tmp/tndm-fuzz-" + std::to_string(::getpid());
+  FILE* out = std::fopen(path.c_str(), "wb");
+  std::fwrite(data, 1, size, out);
+  std::fclose(out);
+  try {
+    work(path);
+  } catch (const RunError&) {
+  }
+  try {
+    close_all_files();
+  } catch (const RunError&) {
+  }
+}
+
+}  // namespace tndm::fuzz
