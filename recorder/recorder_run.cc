@@ -111,7 +111,7 @@ std::string log_text(const RecorderRun& run) {
 }  // namespace
 
 void run_recorder() {
-  static RecorderRun run;
+  RecorderRun run;
   for (;;) {
     try {
       if (!run.error_seen) {
