@@ -1,0 +1,117 @@
+#include "manager/command_loop.h"
+
+#include "common/configuration.h"
+#include "common/file_access.h"
+#include "common/run_error.h"
+#include "common/text.h"
+#include "manager/manager_screen.h"
+#include "manager/manager_state.h"
+#include "manager/navigation.h"
+#include "manager/pack.h"
+#include "manager/record_commands.h"
+
+namespace tndm {
+namespace {
+
+void start_up(ManagerState& state) {
+  state.current_record = 1;
+  draw_frame(state.screen);
+  state.configuration = read_configuration(kSuiteConfigurationName, kConfigurationChannel, Access::unspecified,
+                                           Lines18And19::nineteenth_over_eighteenth);
+  state.alias.open(state.configuration.alias_file, kAliasChannel);
+  state.record_count = state.alias.record_count();
+  if (state.record_count < kHeadRecords) init_new_file(state);
+}
+
+CommandEnd carry_out(ManagerState& state, Command command) {
+  switch (command) {
+    case Command::next:
+      next_record(state);
+      break;
+    case Command::previous:
+      previous_record(state);
+      break;
+    case Command::go_to:
+      go_to_record(state, state.command_entry);
+      break;
+    case Command::allow:
+      toggle_allow(state);
+      break;
+    case Command::lock:
+      toggle_lock(state);
+      break;
+    case Command::remove:
+      return delete_pair(state);
+    case Command::edit:
+      return edit_pair(state);
+    case Command::add:
+      return add_pair(state);
+    case Command::find_first:
+      return search_first_name(state);
+    case Command::find_second:
+      return search_second_name(state);
+    case Command::pack:
+      pack_file(state);
+      break;
+    case Command::quit:
+      break;
+  }
+  return CommandEnd::done;
+}
+
+// Returns on Q or when the keyboard has no more keys; a change is always
+// written in the pass that made it, so nothing is left unwritten.
+void run_loop(ManagerState& state) {
+  read_current(state);
+  for (;;) {
+    clear_work_rows(state.screen);
+    show_current(state);
+    std::optional<std::string> entry = read_command(state);
+    if (!entry) return;
+    state.command_entry = upper_case(*entry);
+    state.reload = false;
+    Command command = command_for(state.command_entry);
+    if (command == Command::quit) return;
+    if (carry_out(state, command) == CommandEnd::input_ended) return;
+    if (state.reload) {
+      read_current(state);
+      continue;
+    }
+    if (state.changed) write_current(state);
+  }
+}
+
+}  // namespace
+
+Command command_for(std::string_view entry) {
+  if (entry.empty()) return Command::next;
+  if (entry == "-") return Command::previous;
+  if (entry.size() == 1) {
+    switch (entry[0]) {
+      case 'A': return Command::allow;
+      case 'D': return Command::remove;
+      case 'E': return Command::edit;
+      case 'F': return Command::find_second;
+      case 'L': return Command::lock;
+      case 'N': return Command::add;
+      case 'P': return Command::pack;
+      case 'Q': return Command::quit;
+      case 'S': return Command::find_first;
+    }
+  }
+  return Command::go_to;
+}
+
+ManagerOutcome run_manager(TextScreen& screen, Keyboard& keyboard) {
+  ManagerState state(screen, keyboard);
+  try {
+    start_up(state);
+    run_loop(state);
+    close_all_files();
+    return {ManagerEnd::quit, 0};
+  } catch (const RunError& failure) {
+    return error_exit(screen, failure.number());
+  }
+}
+
+}  // namespace tndm

@@ -1,0 +1,37 @@
+// The commands that choose the current record: Enter alone (next), "-"
+// (previous), a number (go to it), S and F (find a pair by its first or its
+// second name). None of them writes to the file.
+#pragma once
+
+#include <optional>
+#include <string_view>
+
+#include "manager/manager_state.h"
+
+namespace tndm {
+
+// The next record, from the last back to record 1. With no records at all
+// the screen stays as it is.
+void next_record(ManagerState& state);
+// The previous record, from record 1 round to the last. With no records at
+// all the screen stays as it is.
+void previous_record(ManagerState& state);
+
+// The record a go-to entry (upper-cased) leads to, or nullopt when it leads
+// nowhere: the number the entry begins with, rounded half to even, and at
+// most `record_count`. An entry that begins with no number (0), a number above
+// 32700, one that rounds below 1, and any number in a file of no records lead
+// nowhere, so a mistyped number never ends the program.
+std::optional<long> go_to_target(std::string_view entry, long record_count);
+void go_to_record(ManagerState& state, std::string_view entry);
+
+// S and F: ask for a name at (18, 39) or (18, 37), upper-case it, and look
+// for the first record, from record 1 on (head records included), whose
+// whole 25-byte first (S) or second (F) name equals it blank-filled. Found:
+// that record becomes current and `reload` is set. Not found: the name and
+// " not found" stand on row 19 and "<Enter> to Continue...? " waits on row
+// 20; then rows 19 and 20 are blanked and the record shown stays current.
+CommandEnd search_first_name(ManagerState& state);
+CommandEnd search_second_name(ManagerState& state);
+
+}  // namespace tndm

@@ -1,0 +1,43 @@
+// The two whole-file operations of the manager: giving a new alias file its
+// three head records, and the pack (command P), which copies the alias file
+// to a backup beside it and rewrites it without its deleted pairs.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "manager/manager_state.h"
+
+namespace tndm {
+
+// At start-up, for a file of fewer than 3 records: writes " Initializing a
+// NEW TNDM.NAM file" and a new line at the cursor, writes the head record
+// text as records 1, 2 and 3 over whatever they held, and counts 3 records.
+void init_new_file(ManagerState& state);
+
+// The backup's name: the alias file's name up to and including its first "."
+// followed by "BAK", or the whole name followed by ".BAK" when it has none
+// ("C:\PCB\ALIAS.NAM" gives "C:\PCB\ALIAS.BAK", "ALIASES" gives "ALIASES.BAK").
+std::string backup_name(std::string_view alias_file);
+
+// P: copies every record of the alias file to the backup file (emptied first,
+// flushed to disk before the alias file is touched), empties the alias file
+// and writes back, in order and numbered from 1, every record whose first
+// byte of both names is at least "1" (deleted pairs have a blank first name;
+// the head records survive). Record 1 becomes current, `reload` is set.
+//
+// Records another program appended since start-up are copied and kept too:
+// the count is taken from the file's length under the append lock, held from
+// the copy to the end of the rewrite, so a recorder's append waits for the
+// pack instead of being lost. No other program sees the file from its
+// emptying until every surviving record is written back.
+//
+// Failures (RunError, reported by the error exit): while the backup is made
+// the alias file is untouched. The emptying is refused with 70 while another
+// program of the suite has the alias file open; then the alias file is
+// untouched and open again as before, and the backup complete. A failure
+// while rewriting leaves the first surviving records in the alias file and
+// the complete backup.
+void pack_file(ManagerState& state);
+
+}  // namespace tndm

@@ -1,0 +1,102 @@
+#include "manager/record_commands.h"
+
+#include <string_view>
+
+#include "common/text.h"
+#include "manager/manager_screen.h"
+
+namespace tndm {
+namespace {
+
+char toggled(char flag) { return flag == 'N' ? 'Y' : 'N'; }
+
+// A flag entry, upper-cased: "Y" or "N" as typed; Enter alone or anything
+// else gives `otherwise`.
+char flag_entry(const std::string& entry, char otherwise) {
+  std::string flag = upper_case(entry);
+  return flag == "Y" || flag == "N" ? flag[0] : otherwise;
+}
+
+}  // namespace
+
+void toggle_allow(ManagerState& state) {
+  state.current.allow_flag = toggled(state.current.allow_flag);
+  state.changed = true;
+}
+
+void toggle_lock(ManagerState& state) {
+  state.current.lock_flag = toggled(state.current.lock_flag);
+  state.changed = true;
+}
+
+CommandEnd delete_pair(ManagerState& state) {
+  TextScreen& screen = state.screen;
+  set_colour(screen, kDeleteColour);
+  write_at(screen, kWorkRow, 2, " Are sure you wish to Delete this record (Enter=No)? ");
+  set_colour(screen, kValueColour);
+  screen.move_to(kWorkRow, 55);
+  std::optional<std::string> answer = read_answer(state);
+  if (!answer) return CommandEnd::input_ended;
+  // Not upper-cased: yes is exactly "Y", "y" or "Yy".
+  if (!answer->empty() && std::string_view("Yy").find(*answer) != std::string_view::npos) {
+    state.pending_first_name = blanks(kNameLimit);
+    state.changed = true;
+  }
+  set_colour(screen, kCommandColour);
+  write_at(screen, kWorkRow, 2, blanks(70));
+  return CommandEnd::done;
+}
+
+CommandEnd edit_pair(ManagerState& state) {
+  TextScreen& screen = state.screen;
+  set_colour(screen, kValueColour);
+  write_at(screen, kWorkRow, 2, "Enter 1st Acct Name (Enter=No Change): ");
+  screen.move_to(kWorkRow, 41);
+  std::optional<std::string> first = read_name(state);
+  if (!first) return CommandEnd::input_ended;
+  write_at(screen, kWorkRow + 1, 2, "Enter 2nd Acct Name (Enter=No Change): ");
+  screen.move_to(kWorkRow + 1, 41);
+  std::optional<std::string> second = read_name(state);
+  if (!second) return CommandEnd::input_ended;
+
+  state.pending_first_name = *first;
+  state.pending_second_name = *second;
+  if (!first->empty() || !second->empty()) state.changed = true;
+  screen.move_to(kWorkRow, 1);
+  set_colour(screen, kCommandColour);
+  screen.write_line(blanks(70));
+  screen.write_line(blanks(70));
+  return CommandEnd::done;
+}
+
+CommandEnd add_pair(ManagerState& state) {
+  TextScreen& screen = state.screen;
+  set_colour(screen, kValueColour);
+  write_at(screen, kWorkRow, 2, " Enter First Account Name: ");
+  screen.move_to(kWorkRow, 29);
+  std::optional<std::string> first = read_name(state);
+  if (!first) return CommandEnd::input_ended;
+  if (first->empty()) return CommandEnd::done;
+
+  write_at(screen, kWorkRow + 1, 2, "Enter Tandemidentity Name: ");
+  screen.move_to(kWorkRow + 1, 29);
+  std::optional<std::string> second = read_name(state);
+  if (!second) return CommandEnd::input_ended;
+  if (second->empty()) return CommandEnd::done;
+
+  write_at(screen, kWorkRow + 2, 5, "Lock Flag (Y/N): ");
+  screen.move_to(kWorkRow + 2, 22);
+  std::optional<std::string> lock = read_answer(state);
+  if (!lock) return CommandEnd::input_ended;
+
+  // Asked where the lock entry left the cursor: (21, 1).
+  screen.write("Allow Flag (Y or N):");
+  std::optional<std::string> allow = read_answer(state);
+  if (!allow) return CommandEnd::input_ended;
+
+  AliasRecord pair{*first, *second, flag_entry(*lock, 'N'), flag_entry(*allow, 'Y')};
+  state.record_count = state.alias.append_record(pair.to_bytes());
+  return CommandEnd::done;
+}
+
+}  // namespace tndm
