@@ -8,7 +8,6 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <initializer_list>
 #include <map>
 #include <string>
 #include <utility>
@@ -123,7 +122,7 @@ inline AliasRecord pair(std::string first, std::string second, char lock = 'N', 
 }
 
 // CALLERS records as the door writes them: 62 characters and CR LF each.
-inline std::string log_lines(std::initializer_list<std::string> texts) {
+inline std::string log_lines(const std::vector<std::string>& texts) {
   std::string records;
   for (const std::string& text : texts) records += pad_right(text, 62) + "\r\n";
   return records;
