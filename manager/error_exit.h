@@ -16,6 +16,7 @@ enum class ManagerEnd {
 struct ManagerOutcome {
   ManagerEnd end = ManagerEnd::quit;
   int error_number = 0;  // the failure's error number; 0 after a quit
+  friend bool operator==(const ManagerOutcome&, const ManagerOutcome&) = default;
 };
 
 // "Error number ", the number and " located at line ", 1200, each number
