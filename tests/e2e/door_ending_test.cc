@@ -152,5 +152,19 @@ TEST_F(DoorEnding, TraceModeLogsEveryStep) {
   EXPECT_EQ(log.substr(2 * 64, 2 * 64), log_lines({"   Lock Check NOT set, Looking for Alias", "  No Alias in Use"}));
 }
 
+TEST_F(DoorEnding, HelpAndVersionAloneAnswerAndTouchNothing) {
+  ProgramRun help = run({"--help"});
+  EXPECT_EQ(help.exit_code, 0);
+  EXPECT_EQ(help.output.rfind("Usage: tndm [CONFIG]\n", 0), 0u) << help.output;
+  ProgramRun version = run({"--version"});
+  EXPECT_EQ(version.exit_code, 0);
+  EXPECT_EQ(version.output, "tndm 2.7\n");
+  EXPECT_FALSE(exists("PCB1/CALLERS"));
+
+  // Given with another argument it is a configuration path like any other.
+  ProgramRun both = run({"--help", "x"});
+  EXPECT_EQ(both.output, "Error in reading TNDM.CFG file\n");
+}
+
 }  // namespace
 }  // namespace tndm::testing
