@@ -62,7 +62,10 @@ int take_share_hold(int fd, ShareMode mode) {
     return errno == EWOULDBLOCK ? EWOULDBLOCK : errno;
   }
   FileId id;
-  if (identify(fd, id) && held_exclusively(id)) {
+  // Without knowing the file, a shared open under this process's own hold
+  // would wait out kShareWait on itself and then blame another program.
+  if (!identify(fd, id)) return errno;
+  if (held_exclusively(id)) {
     covered_descriptors.push_back({fd, id});
     return 0;
   }
