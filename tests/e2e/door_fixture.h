@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -171,7 +172,13 @@ class DoorTest : public ::testing::Test {
     if (!file_exists(kFakeTimeProgram)) ADD_FAILURE() << "faketime is missing: run scripts/install-deps";
     std::vector<std::string> all{kFakeTime, built_program("tndm")};
     all.insert(all.end(), arguments.begin(), arguments.end());
-    return run_program(kFakeTimeProgram, all, dir.path(), environment);
+    // faketime preloads its library ahead of a sanitizer build's runtime,
+    // which that runtime refuses unless told it may.
+    std::vector<std::string> with_faketime = environment;
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    with_faketime.push_back(std::string("ASAN_OPTIONS=") + (asan ? std::string(asan) + ":" : "") +
+                            "verify_asan_link_order=0");
+    return run_program(kFakeTimeProgram, all, dir.path(), with_faketime);
   }
 
   // The second board's PCBOARD.SYS the hand-off should write: the first

@@ -37,7 +37,12 @@ TEST_F(DoorUserLock, ChangeOfAnotherNodeUnderItsLockIsKept) {
   std::string found = log_lines({kStatus1, status2("JOHN DOE")});
   while (file("PCB1/CALLERS") != found && std::chrono::steady_clock::now() < deadline)
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  ASSERT_EQ(file("PCB1/CALLERS"), found);
+  if (file("PCB1/CALLERS") != found) {
+    lock_record(other_node, F_UNLCK, 3);
+    door.join();
+    ::close(other_node);
+    FAIL() << "the door did not reach its USERS search: " << result.output;
+  }
 
   // The door has found the record and waits; the other node rewrites it whole.
   std::string record(400, '\0');
