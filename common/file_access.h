@@ -67,7 +67,8 @@ void set_field(const FieldView& field, std::string_view text);
 // Record n occupies bytes (n - 1) * record length + 1 to n * record length.
 // n below 1: 63; not a record file: 54. A fetch past the end of the file gives
 // 0x00 for the missing bytes. A store past the end lengthens the file; one the
-// disk cannot take closes the channel and throws 61.
+// disk cannot take closes the channel and throws 61, and of a store that ended
+// the file no part is left behind (no torn last record).
 void fetch_record(int channel, long n);
 void fetch_next_record(int channel);
 void store_record(int channel, long n);

@@ -52,6 +52,15 @@ int open_error(int errno_value, FileKind kind, bool creating, const std::string&
   return error_from_errno(errno_value);
 }
 
+// A full disk takes only part of a write. When that part is the end of the
+// file (an append), it is cut off again, so that no record is left torn in
+// two at the end of a log or the alias file. A part written inside the file
+// stays: there is nothing to cut. The failure itself is what gets reported.
+void cut_partial_write(int fd, long start, long end) {
+  struct stat info;
+  if (os().fstat(fd, &info) == 0 && info.st_size == end) os().ftruncate(fd, start);
+}
+
 }  // namespace
 
 [[noreturn]] void raise_errno(int errno_value) { throw RunError(error_from_errno(errno_value)); }
@@ -176,12 +185,14 @@ void sync_file(int channel) {
 int channel_descriptor(int channel) { return open_file_on(channel).fd; }
 
 void write_fully(int channel, OpenFile& file, long offset, std::string_view bytes) {
+  const long start = offset;
   while (!bytes.empty()) {
     ssize_t written = os().pwrite(file.fd, bytes.data(), bytes.size(), offset);
     if (written < 0 && errno == EINTR) continue;
     if (written <= 0) {
       int cause = written < 0 ? errno : ENOSPC;
       int number = error_from_errno(cause);
+      if (offset > start) cut_partial_write(file.fd, start, offset);
       if (number == error::disk_full) {
         file.pending.clear();
         drop_share_hold(file.fd);

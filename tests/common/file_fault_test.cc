@@ -6,6 +6,7 @@
 
 #include "common/file_access.h"
 #include "common/run_error.h"
+#include "platform/os.h"
 #include "support/failing_os.h"
 #include "support/test_files.h"
 
@@ -14,6 +15,7 @@ namespace {
 
 using testing::FailingOs;
 using testing::FileCall;
+using testing::read_file;
 using testing::ScratchDir;
 using testing::write_file;
 
@@ -55,6 +57,54 @@ TEST_F(FileFaultTest, FailedFstatUnderOwnHoldIsReportedAtOnceNotAsAnotherProgram
   EXPECT_LT(std::chrono::steady_clock::now() - start, kShareWait / 2);
   EXPECT_TRUE(failing.fired());
   EXPECT_FALSE(channel_is_open(1));
+}
+
+// A disk that fills up in the middle of a write: the first write takes half
+// of its bytes, every later one fails with ENOSPC.
+class FillingDisk : public Os {
+ public:
+  ssize_t pwrite(int fd, const void* buffer, size_t count, off_t offset) override {
+    if (full_) {
+      errno = ENOSPC;
+      return -1;
+    }
+    full_ = true;
+    return Os::pwrite(fd, buffer, count / 2, offset);
+  }
+
+ private:
+  bool full_ = false;
+};
+
+std::string records(char first, int count) {
+  std::string bytes;
+  for (int i = 0; i < count; ++i) bytes += std::string(63, static_cast<char>(first + i)) + "\n";
+  return bytes;
+}
+
+// A CALLERS line the disk could take only in part stayed in the log as half a
+// record, and every line appended after it was out of step with the board's.
+TEST_F(FileFaultTest, AppendTheDiskTakesOnlyInPartLeavesNoTornRecord) {
+  write_file("LOG", records('a', 2));
+  open_file("LOG", 1, FileKind::record, Access::write, Sharing::shared, 64);
+  set_field(define_fields(1, {64})[0], records('x', 1));
+  FillingDisk filling;
+  set_os(&filling);
+  EXPECT_EQ(error_of([] { store_record(1, 3); }), error::disk_full);
+  set_os(nullptr);
+  EXPECT_FALSE(channel_is_open(1));
+  EXPECT_EQ(read_file("LOG"), records('a', 2));
+}
+
+TEST_F(FileFaultTest, StoreInsideTheFileThatFailsPartWayCutsNothing) {
+  write_file("USERS", records('a', 3));
+  open_file("USERS", 1, FileKind::record, Access::read_write, Sharing::shared, 64);
+  set_field(define_fields(1, {64})[0], records('x', 1));
+  FillingDisk filling;
+  set_os(&filling);
+  EXPECT_EQ(error_of([] { store_record(1, 3); }), error::disk_full);
+  set_os(nullptr);
+  EXPECT_EQ(read_file("USERS"), records('a', 2) + std::string(32, 'x') + records('c', 1).substr(32));
 }
 
 }  // namespace
