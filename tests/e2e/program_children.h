@@ -11,6 +11,8 @@
 #include "door/status_log.h"
 #include "door_fixture.h"
 #include "manager/command_loop.h"
+#include "manager/error_exit.h"
+#include "manager/manager_state.h"
 #include "platform/console.h"
 #include "platform/keyboard.h"
 #include "platform/recording_serial_port.h"
