@@ -3,7 +3,6 @@
 #include "common/file_access.h"
 #include "common/run_error.h"
 #include "common/text.h"
-#include "manager/manager_state.h"
 
 namespace tndm {
 

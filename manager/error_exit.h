@@ -7,6 +7,9 @@
 
 namespace tndm {
 
+// Every failure of the manager is reported at this location.
+inline constexpr long kManagerLocation = 1200;
+
 enum class ManagerEnd {
   quit,        // Q, or the keyboard had no more keys
   error_exit,  // a failure, reported on the screen

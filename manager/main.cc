@@ -4,7 +4,6 @@
 
 #include "common/program.h"
 #include "manager/command_loop.h"
-#include "manager/manager_state.h"
 #include "platform/terminal.h"
 
 namespace {

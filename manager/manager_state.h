@@ -13,9 +13,6 @@
 
 namespace tndm {
 
-// Every failure of the manager is reported at this location.
-inline constexpr long kManagerLocation = 1200;
-
 // The configuration is read on channel 1 and closed before the alias file
 // takes the same channel for the rest of the run; the pack's backup uses 2.
 inline constexpr int kConfigurationChannel = 1;

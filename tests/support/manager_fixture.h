@@ -14,21 +14,10 @@
 #include "manager/command_loop.h"
 #include "platform/keyboard.h"
 #include "platform/text_screen.h"
-#include "support/recorder_board.h"
+#include "support/manager_files.h"
 #include "support/test_files.h"
 
 namespace tndm::testing {
-
-// A tndM.CFG whose line 12 names `alias_file`; the other lines are short
-// words, line 23 is 0. Only the first `lines` lines are written.
-inline std::string manager_configuration(const std::string& alias_file, size_t lines = 23) {
-  std::string text;
-  for (size_t i = 1; i <= lines && i <= 23; ++i) {
-    std::string item = i == 12 ? alias_file : i == 23 ? "0" : "ITEM" + std::to_string(i);
-    text += item + "\r\n";
-  }
-  return text;
-}
 
 // Keys from `before`, then `action` runs once (another program touching the
 // files, say), then keys from `after`.
@@ -96,13 +85,6 @@ class ManagerTest : public ::testing::Test {
   ScratchDir dir;
   TextScreen screen;
 };
-
-// Three head records and the pairs given, as the file holds them.
-inline std::string alias_with(std::initializer_list<std::string> pairs) {
-  std::string bytes = alias_head_records();
-  for (const std::string& pair : pairs) bytes += pair;
-  return bytes;
-}
 
 inline constexpr ManagerOutcome kQuit{ManagerEnd::quit, 0};
 inline ManagerOutcome error_exit_with(int number) { return {ManagerEnd::error_exit, number}; }
