@@ -6,8 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <regex>
-#include <set>
 #include <sstream>
 
 #include "program_children.h"
@@ -47,7 +45,9 @@ struct Scenario {
 
 std::string describe(const FaultMode& mode, long n, const FailingOs& os, const ChildRun& run) {
   std::ostringstream text;
-  text << mode.name << " at file call " << n << " (" << name_of(os.fired_on()) << "): exit code " << run.exit_code << ", screen:\n" << run.output;
+  text << mode.name << " at file call " << n << " (" << name_of(os.fired_on()) << "): exit code " << run.exit_code
+       << ", screen:\n"
+       << run.output;
   return text.str();
 }
 
@@ -70,8 +70,7 @@ void count_down(const Scenario& scenario, const FaultMode& mode) {
       EXPECT_EQ(read_tree(dir.path()), reference) << describe(mode, n, os, run);
       return;
     }
-    std::vector<std::string> faults =
-        scenario.judge({scenario.installation, reference, read_tree(dir.path()), run});
+    std::vector<std::string> faults = scenario.judge({scenario.installation, reference, read_tree(dir.path()), run});
     for (const std::string& fault : faults) ADD_FAILURE() << fault << "\n" << describe(mode, n, os, run);
     if (!faults.empty()) return;  // one run's report is enough to go on
   }
@@ -102,12 +101,13 @@ TEST_P(FaultCountdown, EveryRunFailsCleanlyAndLeavesSoundFiles) {
   count_down(scenarios()[index], mode);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Programs, FaultCountdown,
-    ::testing::Combine(::testing::Range(0, 5), ::testing::Values(kNoSpace, kIoError, kRefused, kStaysFull)),
-    [](const auto& info) {
-      return std::string(scenarios()[std::get<0>(info.param)].name) + "_" + std::get<1>(info.param).name;
-    });
+INSTANTIATE_TEST_SUITE_P(Programs, FaultCountdown,
+                         ::testing::Combine(::testing::Range(0, 5),
+                                            ::testing::Values(kNoSpace, kIoError, kRefused, kStaysFull)),
+                         [](const auto& info) {
+                           return std::string(scenarios()[std::get<0>(info.param)].name) + "_" +
+                                  std::get<1>(info.param).name;
+                         });
 
 }  // namespace
 }  // namespace tndm::testing

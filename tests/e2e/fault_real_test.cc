@@ -46,7 +46,8 @@ Trial run_on_copy(const FileTree& installation, const std::function<void()>& bod
 void expect_sound(const Program& program, const FileTree& reference, const Trial& trial, const std::string& when) {
   for (const std::string& fault : program.judge({program.installation, reference, trial.after, trial.run}))
     ADD_FAILURE() << program.name << " " << when << ": " << fault << "\nexit code " << trial.run.exit_code
-                  << ", screen:\n" << trial.run.output;
+                  << ", screen:\n"
+                  << trial.run.output;
 }
 
 // A CALLERS log longer than every file the door rewrites in place, so that a
@@ -132,8 +133,9 @@ TEST(RealFaults, ADirectoryWithoutWritePermission) {
   recorder_files.erase("CALLERS");
   auto read_only = [](const std::string& directory) {
     hand_to_nobody(directory);
-    std::filesystem::permissions(directory, std::filesystem::perms::owner_write | std::filesystem::perms::group_write |
-                                                std::filesystem::perms::others_write,
+    std::filesystem::permissions(directory,
+                                 std::filesystem::perms::owner_write | std::filesystem::perms::group_write |
+                                     std::filesystem::perms::others_write,
                                  std::filesystem::perm_options::remove);
   };
 
@@ -141,16 +143,16 @@ TEST(RealFaults, ADirectoryWithoutWritePermission) {
   if (door.run.exit_code == 77) GTEST_SKIP() << "cannot give up root";
   EXPECT_EQ(door.run.exit_code, 0);
   EXPECT_EQ(door.run.output, "Loading The Second Board\nError number  75  located at line  16 \n");
-  EXPECT_EQ(door.after["PCB1/CALLERS"],
-            door_files["PCB1/CALLERS"] +
-                log_lines({kStatus1, status2("JOHN DOE"), kStatus4, "TNDM Fatal Error 75 at 16"}));
+  EXPECT_EQ(door.after["PCB1/CALLERS"], door_files["PCB1/CALLERS"] + log_lines({kStatus1, status2("JOHN DOE"), kStatus4,
+                                                                                "TNDM Fatal Error 75 at 16"}));
   EXPECT_EQ(door.after["PCB2/PCBOARD.SYS"], door_files["PCB2/PCBOARD.SYS"]);
   EXPECT_FALSE(door.after.contains("tndm$.bat"));
 
   Trial recorder = run_on_copy(recorder_files, as_nobody_when_root(recorder_program), read_only);
   EXPECT_EQ(recorder.run.exit_code, 255);
   EXPECT_EQ(recorder.run.output.rfind("Error number 75located at line 50\n\nPath/File access error in line 50 of "
-                                      "module TNDMLINK", 0),
+                                      "module TNDMLINK",
+                                      0),
             0u)
       << recorder.run.output;
   EXPECT_FALSE(recorder.after.contains("CALLERS"));
@@ -164,10 +166,16 @@ TEST(RealFaults, AMissingDirectory) {
     std::string screen_start;
     std::vector<std::string> log;  // lines after the board's own
   } cases[] = {
-      {"the second board's directory", {{4, "GONE\\USERS"}}, 0,
-       "Loading The Second Board\nError number  76  located at line  121 \n", {kStatus1, "TNDM Fatal Error 76 at 121"}},
-      {"the CALLERS log's directory", {{6, "GONE\\CALLERS"}}, 255,
-       "Error number  76  located at line  16 \n\nBad file name or number in line 500 of module TNDM", {}},
+      {"the second board's directory",
+       {{4, "GONE\\USERS"}},
+       0,
+       "Loading The Second Board\nError number  76  located at line  121 \n",
+       {kStatus1, "TNDM Fatal Error 76 at 121"}},
+      {"the CALLERS log's directory",
+       {{6, "GONE\\CALLERS"}},
+       255,
+       "Error number  76  located at line  16 \n\nBad file name or number in line 500 of module TNDM",
+       {}},
   };
   for (const Case& c : cases) {
     FileTree files = door_installation();

@@ -39,9 +39,7 @@ void expect_old_or_new(const RunOutcome& o, const std::string& name, std::vector
   faults.push_back(name + " is neither as it was nor as a clean run leaves it: " + shown(now));
 }
 
-bool changed(const RunOutcome& o, const std::string& name) {
-  return file_in(o.after, name) != file_in(o.before, name);
-}
+bool changed(const RunOutcome& o, const std::string& name) { return file_in(o.after, name) != file_in(o.before, name); }
 
 // The lines a run added to a log that began as `before`; nothing when the
 // board's own lines changed or a record is torn.
@@ -65,11 +63,9 @@ const std::regex kRecorderErrorText{R"(Error number[ -]\d+located at line[ -]\d+
 // The part of every outcome that does not depend on the program: the exit
 // code, the fatal report with 255, and a clean result when no error showed.
 // Returns false when nothing more is to be judged.
-bool judge_ending(const RunOutcome& o, bool error_shown, const std::string& module,
-                  std::vector<std::string>& faults) {
+bool judge_ending(const RunOutcome& o, bool error_shown, const std::string& module, std::vector<std::string>& faults) {
   if (o.killed()) return true;
-  if (o.run.exit_code != 0 && o.run.exit_code != 255)
-    faults.push_back("exit code " + std::to_string(o.run.exit_code));
+  if (o.run.exit_code != 0 && o.run.exit_code != 255) faults.push_back("exit code " + std::to_string(o.run.exit_code));
   if (!error_shown) {
     if (o.run.exit_code != 0) faults.push_back("a failed run showed no error line");
     if (o.after != o.reference) {
@@ -114,9 +110,8 @@ std::vector<std::string> judge_door(const RunOutcome& o) {
   if (!judge_ending(o, error_line || configuration_error, "TNDM", faults)) return faults;
 
   auto lines = added_lines(file_in(o.before, log), file_in(o.after, log), faults);
-  auto clean_lines = whole_records(file_in(o.reference, log).value_or("").substr(
-                                       file_in(o.before, log).value_or("").size()),
-                                   kLogRecordLength);
+  auto clean_lines = whole_records(
+      file_in(o.reference, log).value_or("").substr(file_in(o.before, log).value_or("").size()), kLogRecordLength);
   if (lines && clean_lines) {
     size_t same = 0;
     while (same < lines->size() && same < clean_lines->size() && (*lines)[same] == (*clean_lines)[same]) ++same;
@@ -149,7 +144,8 @@ std::vector<std::string> judge_recorder(const RunOutcome& o) {
   std::string error_record = recorder_log_record(error.str());
   if (lines) {
     for (const std::string& line : *lines)
-      if (line != clean_line && !(error_shown && line == error_record)) faults.push_back("an unknown CALLERS line: " + line);
+      if (line != clean_line && !(error_shown && line == error_record))
+        faults.push_back("an unknown CALLERS line: " + line);
     if (lines->size() > 2) faults.push_back("more than two CALLERS lines from one run");
     if (o.run.exit_code == 0 && (lines->empty() || lines->back() != error_record))
       faults.push_back("the handler ended normally but did not log its error text");

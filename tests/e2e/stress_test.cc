@@ -58,20 +58,19 @@ class Stress : public ::testing::Test {
     for (int door = 1; door <= kDoors; ++door) {
       auto node = std::make_unique<ScratchDir>();
       write_file(*node / "tndm.cfg", configuration_text({{1, *node / "PCBOARD.SYS"},
-                                                           {3, *node / "PCB2.SYS"},
-                                                           {4, board / "PCB2/USERS"},
-                                                           {5, board / "PCB2/PWRD"},
-                                                           {6, board / "PCB1/CALLERS"},
-                                                           {12, board / "TNDM.NAM"}}));
+                                                         {3, *node / "PCB2.SYS"},
+                                                         {4, board / "PCB2/USERS"},
+                                                         {5, board / "PCB2/PWRD"},
+                                                         {6, board / "PCB1/CALLERS"},
+                                                         {12, board / "TNDM.NAM"}}));
       door_nodes.push_back(std::move(node));
     }
     for (int recorder = 1; recorder <= kRecorders; ++recorder) {
       auto node = std::make_unique<ScratchDir>();
-      write_file(*node / "tndM.CFG", configuration_text({{1, "PCBOARD.SYS"},
-                                                           {4, "USERS"},
-                                                           {6, board / "PCB1/CALLERS"},
-                                                           {12, board / "TNDM.NAM"},
-                                                           {13, "N"}}));
+      write_file(
+          *node / "tndM.CFG",
+          configuration_text(
+              {{1, "PCBOARD.SYS"}, {4, "USERS"}, {6, board / "PCB1/CALLERS"}, {12, board / "TNDM.NAM"}, {13, "N"}}));
       recorder_nodes.push_back(std::move(node));
     }
     expected_lines[board_log_line(1)] = 1;
@@ -146,10 +145,12 @@ TEST_F(Stress, DoorsRecordersAndThePackShareOneBoard) {
     StartGate gate;
     std::vector<std::unique_ptr<ChildProcess>> doors, recorders;
     for (const auto& node : door_nodes)
-      doors.push_back(std::make_unique<ChildProcess>(node->path(), [] { door_program(); }, nullptr, &gate));
+      doors.push_back(std::make_unique<ChildProcess>(
+          node->path(), [] { door_program(); }, nullptr, &gate));
     for (const auto& node : recorder_nodes)
       recorders.push_back(std::make_unique<ChildProcess>(node->path(), recorder_program, nullptr, &gate));
-    ChildProcess manager(board.path(), [] { manager_program("P\nQ\n"); }, nullptr, &gate);
+    ChildProcess manager(
+        board.path(), [] { manager_program("P\nQ\n"); }, nullptr, &gate);
     gate.open();
 
     for (auto& door : doors) {

@@ -35,8 +35,7 @@ void StartGate::wait_in_child() const {
   ::close(fds_[0]);
 }
 
-ChildProcess::ChildProcess(const std::string& directory, std::function<void()> program, Os* os,
-                           const StartGate* gate) {
+ChildProcess::ChildProcess(const std::string& directory, std::function<void()> program, Os* os, const StartGate* gate) {
   int output[2];
   if (::pipe(output) != 0) throw std::runtime_error("pipe failed");
   // Output still buffered in the parent would be written a second time by
@@ -84,8 +83,10 @@ ChildRun ChildProcess::wait() {
   ChildRun run;
   char buffer[4096];
   for (ssize_t n; (n = ::read(output_fd_, buffer, sizeof buffer)) != 0;) {
-    if (n > 0) run.output.append(buffer, n);
-    else if (errno != EINTR) break;
+    if (n > 0)
+      run.output.append(buffer, n);
+    else if (errno != EINTR)
+      break;
   }
   ::close(output_fd_);
   output_fd_ = -1;

@@ -20,9 +20,8 @@ const char* name_of(FileCall call) {
 }
 
 FileCalls FileCalls::all() {
-  return {FileCall::open,      FileCall::read,  FileCall::pread, FileCall::pwrite,
-          FileCall::fstat,     FileCall::ftruncate, FileCall::fsync, FileCall::close,
-          FileCall::flock,     FileCall::lock_region};
+  return {FileCall::open,      FileCall::read,  FileCall::pread, FileCall::pwrite, FileCall::fstat,
+          FileCall::ftruncate, FileCall::fsync, FileCall::close, FileCall::flock,  FileCall::lock_region};
 }
 
 FailingOs::FailingOs(FileCalls counted, Fault fault) : counted_kinds_(counted), fault_(fault) {
@@ -71,13 +70,9 @@ ssize_t FailingOs::pwrite(int fd, const void* buffer, size_t count, off_t offset
   return fails(FileCall::pwrite) ? -1 : Os::pwrite(fd, buffer, count, offset);
 }
 
-int FailingOs::fstat(int fd, struct stat* info) {
-  return fails(FileCall::fstat) ? -1 : Os::fstat(fd, info);
-}
+int FailingOs::fstat(int fd, struct stat* info) { return fails(FileCall::fstat) ? -1 : Os::fstat(fd, info); }
 
-int FailingOs::ftruncate(int fd, off_t length) {
-  return fails(FileCall::ftruncate) ? -1 : Os::ftruncate(fd, length);
-}
+int FailingOs::ftruncate(int fd, off_t length) { return fails(FileCall::ftruncate) ? -1 : Os::ftruncate(fd, length); }
 
 int FailingOs::fsync(int fd) { return fails(FileCall::fsync) ? -1 : Os::fsync(fd); }
 
@@ -89,9 +84,7 @@ int FailingOs::close(int fd) {
   return -1;
 }
 
-int FailingOs::flock(int fd, int operation) {
-  return fails(FileCall::flock) ? -1 : Os::flock(fd, operation);
-}
+int FailingOs::flock(int fd, int operation) { return fails(FileCall::flock) ? -1 : Os::flock(fd, operation); }
 
 int FailingOs::lock_region(int fd, int command, struct flock* lock) {
   return fails(FileCall::lock_region) ? -1 : Os::lock_region(fd, command, lock);

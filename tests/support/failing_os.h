@@ -37,8 +37,8 @@ class FileCalls {
 };
 
 struct Fault {
-  long nth = 0;          // the counted call that fails, from 1; 0: none fails
-  int error = ENOSPC;    // the errno it fails with
+  long nth = 0;             // the counted call that fails, from 1; 0: none fails
+  int error = ENOSPC;       // the errno it fails with
   bool persistent = false;  // every counted call after it fails too (a disk that stays full)
 };
 
