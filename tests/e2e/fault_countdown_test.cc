@@ -82,6 +82,8 @@ std::vector<Scenario> scenarios() {
   new_caller.name = "NEW CALLER";
   FileTree traced = door_installation();
   traced["tndm.cfg"] = configuration_text({{20, "D"}});
+  FileTree not_found = door_installation();  // paired with a name the USERS file lacks
+  not_found["TNDM.NAM"] = alias_file({pair("JOHN SMITH", "JOHN GONE")});
   FileTree packing = door_installation();
   packing["TNDM.NAM"] = alias_file({pair("MARY SMITH", "MARY JONES"), pair("", "GONE USER"),
                                     pair("JOHN SMITH", "JOHN DOE"), pair("0DD NAME", "ODD USER")});
@@ -89,6 +91,7 @@ std::vector<Scenario> scenarios() {
       {"DoorKnownUser", door_installation(), [] { door_program(); }, judge_door},
       {"DoorNewUser", door_installation(new_caller), [] { door_program(); }, judge_door},
       {"DoorTraced", traced, [] { door_program(); }, judge_door},
+      {"DoorNotFound", not_found, [] { door_program(); }, judge_door},
       {"RecorderNewPair", recorder_installation(), recorder_program, judge_recorder},
       {"ManagerPack", packing, [] { manager_program("P\nQ\n"); }, judge_pack},
   };
@@ -102,7 +105,7 @@ TEST_P(FaultCountdown, EveryRunFailsCleanlyAndLeavesSoundFiles) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Programs, FaultCountdown,
-                         ::testing::Combine(::testing::Range(0, 5),
+                         ::testing::Combine(::testing::Range(0, 6),
                                             ::testing::Values(kNoSpace, kIoError, kRefused, kStaysFull)),
                          [](const auto& info) {
                            return std::string(scenarios()[std::get<0>(info.param)].name) + "_" +
