@@ -103,7 +103,7 @@ std::optional<std::string> read_name(ManagerState& state) {
     // The entry ends with the cursor at column 1 of the row below the
     // accepted line.
     const ScreenPosition after = screen.cursor();
-    if (entry->size() <= static_cast<size_t>(kNameLimit)) {
+    if (entry->size() <= static_cast<size_t>(kNameLength)) {
       if (message_shown) {
         set_colour(screen, kCommandColour);
         write_at(screen, kMessageRow, kNameMessageColumn, blanks(static_cast<long>(kNameTooLongText.size())));

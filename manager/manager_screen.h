@@ -17,7 +17,6 @@ namespace tndm {
 
 inline constexpr int kWorkRow = 18;
 inline constexpr int kValueColumn = 26;
-inline constexpr int kNameLimit = 25;
 
 // Clears the screen and draws the titles, the field labels and the menu; the
 // cursor is left at (17, 1) in the menu colour, where the new-file message

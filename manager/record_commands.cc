@@ -39,7 +39,7 @@ CommandEnd delete_pair(ManagerState& state) {
   if (!answer) return CommandEnd::input_ended;
   // Not upper-cased: yes is exactly "Y", "y" or "Yy".
   if (!answer->empty() && std::string_view("Yy").find(*answer) != std::string_view::npos) {
-    state.pending_first_name = blanks(kNameLimit);
+    state.pending_first_name = blanks(kNameLength);
     state.changed = true;
   }
   set_colour(screen, kCommandColour);
