@@ -47,7 +47,7 @@ RecordLock::RecordLock(int channel, long n) {
   } else if (int error = lock_region(fd_, start_, length_, RegionLockOwner::process)) {
     raise_lock_error(error);
   }
-  file.window.clear();
+  forget_read_ahead(file);
 }
 
 RecordLock::~RecordLock() {

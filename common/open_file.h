@@ -16,8 +16,12 @@ struct OpenFile {
   int fd = -1;
 
   // Record kind: the buffer, the current record (0 right after the open) and
-  // a read-ahead window of whole records for sequential fetches.
+  // a read-ahead window of whole records for sequential fetches. A record
+  // fetched from the window stays there, at record_in_window, until the
+  // buffer itself is wanted or the window changes; so a scan that only looks
+  // at its records copies none of them. -1: the buffer holds the record.
   std::string record;
+  long record_in_window = -1;
   long current_record = 0;
   long window_start = 0;
   std::string window;
@@ -49,6 +53,12 @@ OpenFile& open_file_of_kind(int channel, FileKind kind);
 // Writes all of `bytes` at `offset`. When the disk cannot take them the
 // channel is closed and 61 is thrown; other failures throw their error.
 void write_fully(int channel, OpenFile& file, long offset, std::string_view bytes);
+
+// The record buffer, with a record still held in the window copied into it.
+std::string& record_bytes(OpenFile& file);
+// Drops the read-ahead window (keeping the current record), so that the next
+// fetch reads the disk.
+void forget_read_ahead(OpenFile& file);
 
 // Writes out held text output (emptying the file first when still owed).
 void flush_text_output(int channel, OpenFile& file);

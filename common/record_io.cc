@@ -13,18 +13,29 @@ namespace {
 // about what reading the file in large blocks costs.
 constexpr long kReadAheadBytes = 64 * 1024;
 
-// Reads up to `count` bytes at `offset`; fewer when the file ends first.
-std::string read_at(OpenFile& file, long offset, long count) {
-  std::string bytes(count, '\0');
+// Reads up to `count` bytes at `offset` into `bytes`; fewer when the file
+// ends first. A buffer that already has the size is read into as it is, so a
+// scan refills its read-ahead window without allocating or clearing it.
+void read_into(OpenFile& file, std::string& bytes, long offset, long count) {
+  bytes.resize(count);
   long got = 0;
   while (got < count) {
     ssize_t n = os().pread(file.fd, bytes.data() + got, count - got, offset + got);
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0) raise_errno(errno);
+    if (n < 0) {
+      int cause = errno;
+      bytes.clear();
+      raise_errno(cause);
+    }
     if (n == 0) break;
     got += n;
   }
   bytes.resize(got);
+}
+
+std::string read_at(OpenFile& file, long offset, long count) {
+  std::string bytes;
+  read_into(file, bytes, offset, count);
   return bytes;
 }
 
@@ -34,9 +45,22 @@ void check_record_number(long n) {
 
 }  // namespace
 
+std::string& record_bytes(OpenFile& file) {
+  if (file.record_in_window >= 0) {
+    file.record.assign(file.window, file.record_in_window, file.record_length);
+    file.record_in_window = -1;
+  }
+  return file.record;
+}
+
+void forget_read_ahead(OpenFile& file) {
+  record_bytes(file);
+  file.window.clear();
+}
+
 std::string FieldView::text() const {
   OpenFile& file = open_file_of_kind(channel, FileKind::record);
-  return file.record.substr(offset, length);
+  return record_bytes(file).substr(offset, length);
 }
 
 std::vector<FieldView> define_fields(int channel, std::initializer_list<long> lengths) {
@@ -54,7 +78,7 @@ std::vector<FieldView> define_fields(int channel, std::initializer_list<long> le
 
 void set_field(const FieldView& field, std::string_view text) {
   OpenFile& file = open_file_of_kind(field.channel, FileKind::record);
-  file.record.replace(field.offset, field.length, pad_right(text, field.length));
+  record_bytes(file).replace(field.offset, field.length, pad_right(text, field.length));
 }
 
 void fetch_record(int channel, long n) {
@@ -63,18 +87,20 @@ void fetch_record(int channel, long n) {
   const long length = file.record_length;
   const long offset = (n - 1) * length;
   bool sequential = n == file.current_record + 1;
+  bool in_window = sequential && !file.window.empty() && offset >= file.window_start &&
+                   offset + length <= file.window_start + static_cast<long>(file.window.size());
+  // The window is about to change: a record still held in it moves out first.
+  if (!in_window) record_bytes(file);
   if (!sequential) file.window.clear();
 
-  bool in_window = !file.window.empty() && offset >= file.window_start &&
-                   offset + length <= file.window_start + static_cast<long>(file.window.size());
   if (sequential && !in_window) {
     long span = std::max(length, kReadAheadBytes / length * length);
-    file.window = read_at(file, offset, span);
     file.window_start = offset;
+    read_into(file, file.window, offset, span);
     in_window = offset + length <= file.window_start + static_cast<long>(file.window.size());
   }
   if (in_window) {
-    file.record.assign(file.window, offset - file.window_start, length);
+    file.record_in_window = offset - file.window_start;
   } else {
     file.record = read_at(file, offset, length);
     file.record.resize(length, '\0');
@@ -89,7 +115,7 @@ void store_record(int channel, long n) {
   OpenFile& file = open_file_of_kind(channel, FileKind::record);
   check_record_number(n);
   const long offset = (n - 1) * file.record_length;
-  write_fully(channel, file, offset, file.record);
+  write_fully(channel, file, offset, record_bytes(file));
   // A program always reads back what it stored itself.
   long window_end = file.window_start + static_cast<long>(file.window.size());
   if (offset < window_end && offset + file.record_length > file.window_start) file.window.clear();
@@ -98,11 +124,15 @@ void store_record(int channel, long n) {
 
 void store_next_record(int channel) { store_record(channel, open_file_on(channel).current_record + 1); }
 
-std::string record_buffer(int channel) { return open_file_of_kind(channel, FileKind::record).record; }
+std::string record_buffer(int channel) { return record_bytes(open_file_of_kind(channel, FileKind::record)); }
 
-std::string_view record_view(int channel) { return open_file_of_kind(channel, FileKind::record).record; }
+std::string_view record_view(int channel) {
+  OpenFile& file = open_file_of_kind(channel, FileKind::record);
+  if (file.record_in_window < 0) return file.record;
+  return std::string_view(file.window).substr(file.record_in_window, file.record_length);
+}
 
-void forget_read_ahead(int channel) { open_file_on(channel).window.clear(); }
+void forget_read_ahead(int channel) { forget_read_ahead(open_file_on(channel)); }
 
 std::string read_bytes(int channel, long count) {
   OpenFile& file = open_file_of_kind(channel, FileKind::byte);
