@@ -34,7 +34,12 @@ std::string AliasFile::read_record_bytes(long n) {
   return record_buffer(channel_);
 }
 
-AliasRecord AliasFile::read_record(long n) { return AliasRecord::from_bytes(read_record_bytes(n)); }
+std::string_view AliasFile::view_record(long n) {
+  fetch_record(channel_, n);
+  return record_view(channel_);
+}
+
+AliasRecord AliasFile::read_record(long n) { return AliasRecord::from_bytes(view_record(n)); }
 
 void AliasFile::write_record(long n, std::string_view bytes) {
   set_field(define_fields(channel_, {kAliasRecordLength})[0], bytes);

@@ -28,6 +28,9 @@ struct AliasRecord {
 
   // From 52 bytes as stored.
   static AliasRecord from_bytes(std::string_view bytes);
+  // The name fields of 52 bytes as stored, without a copy.
+  static std::string_view first_name_in(std::string_view bytes) { return bytes.substr(0, kNameLength); }
+  static std::string_view second_name_in(std::string_view bytes) { return bytes.substr(kNameLength, kNameLength); }
   // The 52-byte record text. Names longer than 25 bytes: error 5 (they could
   // not be stored without shifting the fields); shorter ones are blank-filled.
   std::string to_bytes() const;
@@ -51,6 +54,9 @@ class AliasFile {
   AliasRecord read_record(long n);
   // The raw 52 bytes of record n.
   std::string read_record_bytes(long n);
+  // The same without a copy, for scans of the whole file; valid until the
+  // channel's next record operation or close.
+  std::string_view view_record(long n);
   // Writes the 52 bytes at record n; n = record_count() + 1 appends.
   void write_record(long n, std::string_view bytes);
   // Writes the record after the last one in the file, its place taken from

@@ -19,8 +19,10 @@ void look_up_alias(RunState& state) {
   for (long n = 1; n <= kHeadRecords; ++n) aliases.read_record(n);  // head records, unused
   state.alias_found = false;
   for (long n = kFirstPairRecord; n <= aliases.record_count(); ++n) {
-    AliasRecord pair = aliases.read_record(n);
-    if (pair.first_name != state.caller_name) continue;
+    // Compared in the record buffer: only the caller's pair is copied out.
+    std::string_view bytes = aliases.view_record(n);
+    if (AliasRecord::first_name_in(bytes) != state.caller_name) continue;
+    AliasRecord pair = AliasRecord::from_bytes(bytes);
     state.alias_found = true;
     state.second_account_name = pair.second_name;
     state.locked = pair.lock_flag == 'Y';

@@ -38,7 +38,7 @@ void find_user(RunState& state) {
     return;
   }
   for (long n = 2; n <= count; ++n) {
-    if (read_user(kWorkChannel, n).text(user_field::user_name) != state.second_account_name) continue;
+    if (read_user_name(kWorkChannel, n) != state.second_account_name) continue;
     state.user_not_found = false;
     state.second_record_number = n;
     trace(state, "   Located User in 2nd USERS file");

@@ -16,9 +16,9 @@ bool pair_known(AliasFile& alias, long alias_count, std::string_view first_board
   // The head records are never pairs; the scan stops at the count taken when
   // the file was opened, whatever other programs appended since.
   for (long r = kFirstPairRecord; r <= alias_count; ++r) {
-    AliasRecord record = alias.read_record(r);
-    if (compare_text(record.second_name, newest_user_name) == 0 ||
-        compare_text(record.first_name, first_board_name) == 0)
+    std::string_view record = alias.view_record(r);
+    if (compare_text(AliasRecord::second_name_in(record), newest_user_name) == 0 ||
+        compare_text(AliasRecord::first_name_in(record), first_board_name) == 0)
       return true;
   }
   return false;
