@@ -8,30 +8,19 @@
 #include "common/pwrd_line.h"
 #include "common/run_error.h"
 #include "common/user_record.h"
+#include "support/run_error_testing.h"
 #include "support/test_files.h"
 
 namespace tndm {
 namespace {
 
+using testing::error_of;
+
 using testing::read_file;
 using testing::ScratchDir;
 using testing::write_file;
 
-int error_of(auto&& operation) {
-  try {
-    operation();
-  } catch (const RunError& e) {
-    return e.number();
-  }
-  return 0;
-}
-
-class BoardFilesTest : public ::testing::Test {
- protected:
-  void SetUp() override { dir.enter(); }
-  void TearDown() override { close_all_files(); }
-  ScratchDir dir;
-};
+using BoardFilesTest = testing::RuntimeTest;
 
 std::string configuration_lines(int count, const std::string& last = "0") {
   std::string text;

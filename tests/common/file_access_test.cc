@@ -9,34 +9,20 @@
 
 #include "common/run_error.h"
 #include "platform/os.h"
+#include "support/run_error_testing.h"
 #include "support/test_files.h"
 
 namespace tndm {
 namespace {
+
+using testing::error_of;
 
 using testing::file_exists;
 using testing::read_file;
 using testing::ScratchDir;
 using testing::write_file;
 
-int error_of(auto&& operation) {
-  try {
-    operation();
-  } catch (const RunError& e) {
-    return e.number();
-  }
-  return 0;
-}
-
-class FileAccessTest : public ::testing::Test {
- protected:
-  void SetUp() override { dir.enter(); }
-  void TearDown() override {
-    set_os(nullptr);
-    close_all_files();
-  }
-  ScratchDir dir;
-};
+using FileAccessTest = testing::RuntimeTest;
 
 TEST_F(FileAccessTest, OpenChecksArgumentsInOrder) {
   write_file("F", "x");

@@ -8,10 +8,13 @@
 #include "common/run_error.h"
 #include "platform/os.h"
 #include "support/failing_os.h"
+#include "support/run_error_testing.h"
 #include "support/test_files.h"
 
 namespace tndm {
 namespace {
+
+using testing::error_of;
 
 using testing::FailingOs;
 using testing::FileCall;
@@ -19,24 +22,7 @@ using testing::read_file;
 using testing::ScratchDir;
 using testing::write_file;
 
-int error_of(auto&& operation) {
-  try {
-    operation();
-  } catch (const RunError& e) {
-    return e.number();
-  }
-  return 0;
-}
-
-class FileFaultTest : public ::testing::Test {
- protected:
-  void SetUp() override { dir.enter(); }
-  void TearDown() override {
-    set_os(nullptr);
-    close_all_files();
-  }
-  ScratchDir dir;
-};
+using FileFaultTest = testing::RuntimeTest;
 
 // The pack reopens the alias file shared under its own exclusive hold. When
 // the sharing layer could not tell which file the descriptor was, it waited

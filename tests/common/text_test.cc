@@ -4,18 +4,12 @@
 
 #include "common/clock_text.h"
 #include "common/run_error.h"
+#include "support/run_error_testing.h"
 
 namespace tndm {
 namespace {
 
-int error_of(auto&& operation) {
-  try {
-    operation();
-  } catch (const RunError& e) {
-    return e.number();
-  }
-  return 0;
-}
+using testing::error_of;
 
 TEST(TextTest, SubstringOverwriteAndFind) {
   EXPECT_EQ(substring("ABC", 5, 2), "");
