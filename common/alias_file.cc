@@ -34,10 +34,7 @@ std::string AliasFile::read_record_bytes(long n) {
   return record_buffer(channel_);
 }
 
-std::string_view AliasFile::view_record(long n) {
-  fetch_record(channel_, n);
-  return record_view(channel_);
-}
+std::string_view AliasFile::view_record(long n) { return fetch_record_view(channel_, n); }
 
 AliasRecord AliasFile::read_record(long n) { return AliasRecord::from_bytes(view_record(n)); }
 

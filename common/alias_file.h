@@ -10,6 +10,7 @@
 // start at record 4. A deleted pair has a first_name of 25 blanks.
 #pragma once
 
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -19,6 +20,15 @@ inline constexpr long kAliasRecordLength = 52;
 inline constexpr long kNameLength = 25;
 inline constexpr long kHeadRecords = 3;
 inline constexpr long kFirstPairRecord = kHeadRecords + 1;
+
+// Whether two names are the same bytes, as compare_text(a, b) == 0. Inline and
+// written out for stored names, so that a scan comparing a name in every
+// record of a large file spends no call on it.
+inline bool same_name(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  if (a.size() == kNameLength) return std::memcmp(a.data(), b.data(), kNameLength) == 0;
+  return a == b;
+}
 
 struct AliasRecord {
   std::string first_name;   // 25 bytes

@@ -78,6 +78,8 @@ std::string record_buffer(int channel);
 // The record buffer without a copy; valid until the channel's next record
 // operation or close.
 std::string_view record_view(int channel);
+// fetch_record and record_view in one call, for scans.
+std::string_view fetch_record_view(int channel, long n);
 
 // Byte files: `count` bytes from the current position (0x00 past the end);
 // writes lengthen the file as needed (disk full: the channel is closed, 61).

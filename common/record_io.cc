@@ -81,32 +81,60 @@ void set_field(const FieldView& field, std::string_view text) {
   record_bytes(file).replace(field.offset, field.length, pad_right(text, field.length));
 }
 
-void fetch_record(int channel, long n) {
-  OpenFile& file = open_file_of_kind(channel, FileKind::record);
-  check_record_number(n);
+namespace {
+
+// The next record of a scan when the read-ahead already holds it: nothing is
+// read or copied. The fast path of every fetch, kept apart so that it stays
+// small.
+bool fetch_from_window(OpenFile& file, long n) {
+  const long offset = (n - 1) * file.record_length;
+  if (n != file.current_record + 1 || offset < file.window_start ||
+      offset + file.record_length > file.window_start + static_cast<long>(file.window.size()))
+    return false;
+  file.record_in_window = offset - file.window_start;
+  file.current_record = n;
+  return true;
+}
+
+// Any other fetch: a sequential one reads the next window ahead, any other
+// one reads just its record.
+[[gnu::noinline]] void fetch_from_disk(OpenFile& file, long n) {
   const long length = file.record_length;
   const long offset = (n - 1) * length;
   bool sequential = n == file.current_record + 1;
-  bool in_window = sequential && !file.window.empty() && offset >= file.window_start &&
-                   offset + length <= file.window_start + static_cast<long>(file.window.size());
   // The window is about to change: a record still held in it moves out first.
-  if (!in_window) record_bytes(file);
-  if (!sequential) file.window.clear();
-
-  if (sequential && !in_window) {
+  record_bytes(file);
+  if (sequential) {
     long span = std::max(length, kReadAheadBytes / length * length);
     file.window_start = offset;
     read_into(file, file.window, offset, span);
-    in_window = offset + length <= file.window_start + static_cast<long>(file.window.size());
+    if (fetch_from_window(file, n)) return;
   }
-  if (in_window) {
-    file.record_in_window = offset - file.window_start;
-  } else {
-    file.record = read_at(file, offset, length);
-    file.record.resize(length, '\0');
-    if (sequential) file.window.clear();
-  }
+  file.window.clear();
+  file.record = read_at(file, offset, length);
+  file.record.resize(length, '\0');
   file.current_record = n;
+}
+
+// Written out in both fetches below, so that the fast path needs no call.
+inline void fetch(OpenFile& file, long n) {
+  check_record_number(n);
+  if (!fetch_from_window(file, n)) fetch_from_disk(file, n);
+}
+
+std::string_view view_of_record(const OpenFile& file) {
+  if (file.record_in_window < 0) return file.record;
+  return std::string_view(file.window).substr(file.record_in_window, file.record_length);
+}
+
+}  // namespace
+
+void fetch_record(int channel, long n) { fetch(open_file_of_kind(channel, FileKind::record), n); }
+
+std::string_view fetch_record_view(int channel, long n) {
+  OpenFile& file = open_file_of_kind(channel, FileKind::record);
+  fetch(file, n);
+  return view_of_record(file);
 }
 
 void fetch_next_record(int channel) { fetch_record(channel, open_file_on(channel).current_record + 1); }
@@ -126,11 +154,7 @@ void store_next_record(int channel) { store_record(channel, open_file_on(channel
 
 std::string record_buffer(int channel) { return record_bytes(open_file_of_kind(channel, FileKind::record)); }
 
-std::string_view record_view(int channel) {
-  OpenFile& file = open_file_of_kind(channel, FileKind::record);
-  if (file.record_in_window < 0) return file.record;
-  return std::string_view(file.window).substr(file.record_in_window, file.record_length);
-}
+std::string_view record_view(int channel) { return view_of_record(open_file_of_kind(channel, FileKind::record)); }
 
 void forget_read_ahead(int channel) { forget_read_ahead(open_file_on(channel)); }
 

@@ -15,8 +15,7 @@ UserRecord read_user(int channel, long n) {
 }
 
 std::string_view read_user_name(int channel, long n) {
-  fetch_record(channel, n);
-  return record_view(channel).substr(user_field::user_name.position - 1, user_field::user_name.width);
+  return fetch_record_view(channel, n).substr(user_field::user_name.position - 1, user_field::user_name.width);
 }
 
 void write_user(int channel, long n, const UserRecord& record) {

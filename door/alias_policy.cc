@@ -21,7 +21,7 @@ void look_up_alias(RunState& state) {
   for (long n = kFirstPairRecord; n <= aliases.record_count(); ++n) {
     // Compared in the record buffer: only the caller's pair is copied out.
     std::string_view bytes = aliases.view_record(n);
-    if (AliasRecord::first_name_in(bytes) != state.caller_name) continue;
+    if (!same_name(AliasRecord::first_name_in(bytes), state.caller_name)) continue;
     AliasRecord pair = AliasRecord::from_bytes(bytes);
     state.alias_found = true;
     state.second_account_name = pair.second_name;

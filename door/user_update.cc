@@ -1,5 +1,6 @@
 #include "door/user_update.h"
 
+#include "common/alias_file.h"
 #include "common/clock_text.h"
 #include "common/file_access.h"
 #include "common/pwrd_line.h"
@@ -38,7 +39,7 @@ void find_user(RunState& state) {
     return;
   }
   for (long n = 2; n <= count; ++n) {
-    if (read_user_name(kWorkChannel, n) != state.second_account_name) continue;
+    if (!same_name(read_user_name(kWorkChannel, n), state.second_account_name)) continue;
     state.user_not_found = false;
     state.second_record_number = n;
     trace(state, "   Located User in 2nd USERS file");

@@ -17,8 +17,8 @@ bool pair_known(AliasFile& alias, long alias_count, std::string_view first_board
   // the file was opened, whatever other programs appended since.
   for (long r = kFirstPairRecord; r <= alias_count; ++r) {
     std::string_view record = alias.view_record(r);
-    if (compare_text(AliasRecord::second_name_in(record), newest_user_name) == 0 ||
-        compare_text(AliasRecord::first_name_in(record), first_board_name) == 0)
+    if (same_name(AliasRecord::second_name_in(record), newest_user_name) ||
+        same_name(AliasRecord::first_name_in(record), first_board_name))
       return true;
   }
   return false;

@@ -1,13 +1,17 @@
-// A record fetched from the read-ahead stays in the window until the record
-// buffer itself is wanted; these cases change the window under such a record
-// and check that the buffer still holds it, and that views see the bytes.
+// What the scans of the alias and USERS files rest on. A record fetched from
+// the read-ahead stays in the window until the record buffer itself is
+// wanted; these cases change the window under such a record and check that
+// the buffer still holds it, and that views see the bytes. And the inline
+// name comparison agrees with compare_text.
 #include <gtest/gtest.h>
 
 #include <cerrno>
 #include <string>
 
+#include "common/alias_file.h"
 #include "common/file_access.h"
 #include "common/run_error.h"
+#include "common/text.h"
 #include "platform/os.h"
 #include "support/test_files.h"
 
@@ -59,7 +63,7 @@ class RecordWindowTest : public ::testing::Test {
 
 TEST_F(RecordWindowTest, ViewsAndBuffersAgreeAcrossWindowRefills) {
   for (long n = 1; n <= kRecords; ++n) {
-    fetch_record(1, n);
+    ASSERT_EQ(fetch_record_view(1, n), record_text(n)) << "record " << n;
     ASSERT_EQ(record_view(1), record_text(n)) << "record " << n;
     if (n % 997 == 0) {
       ASSERT_EQ(record_buffer(1), record_text(n)) << "record " << n;
@@ -97,6 +101,17 @@ TEST_F(RecordWindowTest, ChangeToAHeldRecordIsStoredWhole) {
   close_file(1);
   EXPECT_EQ(read_file("R").substr(99 * kLength, kLength), "CHANGE" + record_text(100).substr(6));
   EXPECT_EQ(read_file("R").substr(100 * kLength, kLength), record_text(101));
+}
+
+TEST(SameNameTest, AgreesWithCompareText) {
+  const std::string name = "JOHN SMITH               ";
+  const std::string cases[] = {name, "JOHN SMITH              X", "JOHN SMITH", "john smith               ",
+                               name + " ", "", "X"};
+  for (const std::string& other : cases) {
+    EXPECT_EQ(same_name(name, other), compare_text(name, other) == 0) << "[" << other << "]";
+    EXPECT_EQ(same_name(other, other.substr(0)), true) << "[" << other << "]";
+  }
+  EXPECT_FALSE(same_name("AB", "AC"));
 }
 
 }  // namespace
