@@ -21,7 +21,7 @@ double best_time(int runs, const std::function<void()>& work) {
 }
 
 void plain_read(const std::vector<std::string>& paths) {
-  static std::vector<char> block(1 << 20);
+  static std::vector<char> block(64 << 10);
   for (const auto& path : paths) {
     int fd = ::open(path.c_str(), O_RDONLY);
     while (::read(fd, block.data(), block.size()) > 0) {

@@ -11,7 +11,9 @@ namespace tndm::bench {
 // The shortest of `runs` timings of `work`, in seconds.
 double best_time(int runs, const std::function<void()>& work);
 
-// Reads the files start to end in 1 MiB blocks, as plainly as can be.
+// Reads the files start to end in 64 KiB blocks, as plainly as can be. (Larger
+// blocks are no faster from the page cache, and in a fresh process a 1 MiB
+// buffer costs more in page faults than the reading saves.)
 void plain_read(const std::vector<std::string>& paths);
 
 // This process's peak resident memory in KiB.

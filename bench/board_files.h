@@ -1,0 +1,55 @@
+// A two-board installation for the benchmarks: USERS and alias files of any
+// size whose wanted record is the last one, the first board's PCBOARD.SYS of
+// a local caller, the PWRD file and the configuration. Files are written in a
+// stream, so the benchmark process itself never holds them in memory (its
+// size is where a forked child's peak memory starts).
+#pragma once
+
+#include <string>
+
+namespace tndm::bench {
+
+// `name` blank-filled to 25 bytes.
+std::string name25(const std::string& name);
+
+// The USERS record of `name`, level 20, last on 4 March 2024 (so a door run
+// on any later day is his first call of the day).
+std::string user_record_bytes(const std::string& name);
+
+// record 1 SYSOP, records 2 to records - 1 "USER n", the last one `last_name`.
+void write_users(const std::string& path, long records, const std::string& last_name);
+
+// The three head records and `pairs` pairs "CALLER n" -> "USER n", the last
+// pair `last_first` -> `last_second`.
+void write_aliases(const std::string& path, long pairs, const std::string& last_first,
+                   const std::string& last_second);
+
+// A 128-byte PCBOARD.SYS of `name` calling at the console (port 0, "Local").
+void write_door_info(const std::string& path, const std::string& name);
+
+// The 23 configuration lines, every file in `dir`: no display files, the
+// first-call flag file, lock and allow checks on, normal logging.
+void write_configuration(const std::string& path, const std::string& dir);
+
+void write_bytes_to(const std::string& path, const std::string& bytes);
+// Writes `bytes` at byte `offset` of the existing file.
+void patch_file(const std::string& path, long offset, const std::string& bytes);
+// Cuts the file to `length` bytes (makes it, empty, when missing).
+void cut_file(const std::string& path, long length);
+std::string read_whole(const std::string& path);
+
+// A scratch directory under /tmp, removed with everything in it.
+class ScratchDir {
+ public:
+  ScratchDir();
+  ~ScratchDir();
+  ScratchDir(const ScratchDir&) = delete;
+  ScratchDir& operator=(const ScratchDir&) = delete;
+  const std::string& path() const { return path_; }
+  std::string operator/(const std::string& name) const { return path_ + "/" + name; }
+
+ private:
+  std::string path_;
+};
+
+}  // namespace tndm::bench

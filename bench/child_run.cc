@@ -1,0 +1,46 @@
+#include "child_run.h"
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+
+namespace tndm::bench {
+
+ChildRun run_child(const std::function<void()>& work) {
+  std::fflush(nullptr);  // nothing buffered here may be written twice
+  auto start = std::chrono::steady_clock::now();
+  pid_t child = ::fork();
+  if (child < 0) {
+    std::perror("fork");
+    std::exit(2);
+  }
+  if (child == 0) {
+    work();
+    std::exit(0);
+  }
+  int status = 0;
+  rusage usage{};
+  ::wait4(child, &status, 0, &usage);
+  std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+  return {took.count(), usage.ru_maxrss, WIFEXITED(status) ? WEXITSTATUS(status) : -1};
+}
+
+double best_child_time(int runs, const std::function<void()>& prepare, const std::function<void()>& work) {
+  double best = 1e9;
+  for (int run = 0; run < runs; ++run) {
+    prepare();
+    ChildRun result = run_child(work);
+    if (result.exit_code != 0) {
+      std::fprintf(stderr, "a benchmarked child ended with exit code %d\n", result.exit_code);
+      std::exit(2);
+    }
+    if (result.seconds < best) best = result.seconds;
+  }
+  return best;
+}
+
+}  // namespace tndm::bench

@@ -1,0 +1,26 @@
+// Runs a piece of a program in a forked child, as the program's own process
+// would run it, and measures it from the fork to the parent's wait. The
+// benchmark process stays small (see board_files.h), so starting the child
+// costs about what starting a small program costs, and the child's peak
+// memory is the benchmark's own few pages plus what the piece needed.
+#pragma once
+
+#include <functional>
+
+namespace tndm::bench {
+
+struct ChildRun {
+  double seconds = 0;   // fork to wait
+  long peak_kib = 0;    // the child's peak resident memory
+  int exit_code = -1;   // -1 when it did not end through exit
+};
+
+// Forks; the child runs `work` and exits 0 unless `work` exits itself first.
+ChildRun run_child(const std::function<void()>& work);
+
+// The shortest of `runs` child runs of `work`, each after `prepare` has run
+// in this process (untimed). Any child that does not exit 0 stops the
+// benchmark with a message.
+double best_child_time(int runs, const std::function<void()>& prepare, const std::function<void()>& work);
+
+}  // namespace tndm::bench

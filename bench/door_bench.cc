@@ -1,0 +1,145 @@
+// The door's hand-off run for a caller whose pair is the last of an alias
+// file of 32767 pairs and whose account is the last of a USERS file of 32767
+// records, so both scans run to the end; against a plain read of the same two
+// files. And the door's peak memory with 100 and with 32767 records.
+//
+// How it is timed: the door's pass (run_door, as main calls it) runs in a
+// forked child, timed from the fork to the wait, and so does the plain read:
+// a child that reads both files start to end and exits. Both sides pay the
+// same start and end of a small process (fork, page faults, exit, wait),
+// which any program that reads these bytes has to pay, while the loader and
+// the dynamic linking of an exec, which have nothing to do with the files,
+// stay out of both. The door's own fixed work (the configuration, the log
+// lines, the files it writes) is in its figure. The two run in turns, round
+// after round, so that both meet the same load and caches; each figure is the
+// best of its rounds. The ratio with an empty process taken off both sides is
+// shown as well: the door's work against the reading alone.
+//
+// Every run finds the caller's record as the first call of the day: the
+// record is put back before each run, and the CALLERS log emptied, so each
+// run takes the same path and leaves the same three log lines.
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "bench_support.h"
+#include "board_files.h"
+#include "child_run.h"
+#include "common/callers_log.h"
+#include "common/run_error.h"
+#include "common/user_record.h"
+#include "door/driver.h"
+#include "door/status_log.h"
+#include "platform/console.h"
+#include "platform/pause.h"
+#include "platform/serial_kit.h"
+
+using namespace tndm;
+using namespace tndm::bench;
+
+namespace {
+
+constexpr long kLargest = 32767;
+constexpr long kSmall = 100;
+constexpr int kRounds = 40;
+const std::string kCaller = "JOHN SMITH";
+const std::string kAccount = "JOHN DOE";
+
+class DiscardingConsole : public Console {
+ public:
+  void clear() override {}
+  void write_line(std::string_view) override {}
+  void write(std::string_view) override {}
+};
+
+// One installation whose caller is in the last USERS record and the last pair.
+class DoorBoard {
+ public:
+  explicit DoorBoard(long records) : records_(records) {
+    write_users(dir_ / "USERS", records, kAccount);
+    write_aliases(dir_ / "TNDM.NAM", records, kCaller, kAccount);
+    write_door_info(dir_ / "PCB1.SYS", kCaller);
+    write_bytes_to(dir_ / "PWRD", "SYSOP,110,120,9999\r\nNEW,10,30,100\r\nREGULAR,20,60,500\r\n");
+    write_configuration(dir_ / "TNDM.CFG", dir_.path());
+  }
+
+  // Puts the caller's record back as it was before any run, and empties the log.
+  void refresh() const {
+    patch_file(dir_ / "USERS", (records_ - 1) * kUserRecordLength, user_record_bytes(kAccount));
+    cut_file(dir_ / "CALLERS", 0);
+  }
+
+  // The door's whole pass, in the installation's directory, as main runs it.
+  void run_door_pass() const {
+    if (::chdir(dir_.path().c_str()) != 0) std::exit(3);
+    DiscardingConsole quiet;
+    CountingPause pauses;
+    set_console(&quiet);
+    set_pause(&pauses);
+    SerialKit serial;
+    RunState state(serial);
+    try {
+      run_door(state, "");
+    } catch (const RunError& failure) {
+      handle_failure(state, failure);
+    }
+  }
+
+  // Whether the last run took the hand-off path for the last record.
+  bool handed_on() const {
+    std::string expected = door_log_record("      User Logged in as: " + name25(kAccount)) +
+                           door_log_record("      First time in TNDM today");
+    std::string log = read_whole(dir_ / "CALLERS");
+    std::string door_info = read_whole(dir_ / "PCB2.SYS");
+    return log.size() == 3 * kLogRecordLength && log.substr(kLogRecordLength) == expected &&
+           door_info.substr(84, 25) == name25(kAccount) &&
+           door_info.substr(23, 2) == int16_to_bytes(static_cast<int16_t>(records_));
+  }
+
+  std::vector<std::string> scanned_files() const { return {dir_ / "USERS", dir_ / "TNDM.NAM"}; }
+
+ private:
+  ScratchDir dir_;
+  long records_;
+};
+
+long door_peak_kib(const DoorBoard& board) {
+  board.refresh();
+  ChildRun run = run_child([&] { board.run_door_pass(); });
+  if (run.exit_code != 0 || !board.handed_on()) {
+    std::fprintf(stderr, "the door did not hand the caller on (exit code %d)\n", run.exit_code);
+    std::exit(2);
+  }
+  return run.peak_kib;
+}
+
+}  // namespace
+
+int main() {
+  DoorBoard small(kSmall);
+  DoorBoard large(kLargest);
+
+  // Warm runs first: the files in the page cache, the path checked.
+  long small_memory = std::max(door_peak_kib(small), door_peak_kib(small));
+  long large_memory = std::max(door_peak_kib(large), door_peak_kib(large));
+
+  // Rounds of one run each, so that both meet the same conditions; the best of each.
+  auto files = large.scanned_files();
+  double plain = 1e9, door = 1e9, empty = 1e9;
+  for (int round = 0; round < kRounds; ++round) {
+    empty = std::min(empty, best_child_time(1, [] {}, [] {}));
+    plain = std::min(plain, best_child_time(1, [] {}, [&] { plain_read(files); }));
+    door = std::min(door, best_child_time(1, [&] { large.refresh(); }, [&] { large.run_door_pass(); }));
+  }
+  if (!large.handed_on()) std::abort();
+
+  bool ok = report_ratio("door hand-off, 32767 records and pairs", door / plain, 1.5);
+  std::printf("%-48s %6.2f x (shown only)\n", "  the same less an empty process on both sides", (door - empty) / (plain - empty));
+  // Growth by more than a few pages would mean something grows with the files.
+  bool flat = large_memory <= small_memory + 64;
+  std::printf("%-48s %ld KiB -> %ld KiB%s\n", "door peak memory, 100 -> 32767 records", small_memory,
+              large_memory, flat ? "" : "  GROWS");
+  return ok && flat ? 0 : 1;
+}
