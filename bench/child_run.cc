@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -29,6 +30,15 @@ ChildRun run_child(const std::function<void()>& work) {
   return {took.count(), usage.ru_maxrss, WIFEXITED(status) ? WEXITSTATUS(status) : -1};
 }
 
+ChildRun run_built_program(const std::string& name, const std::string& directory) {
+  std::string program = std::string(TNDM_BIN_DIR) + "/" + name;
+  return run_child([&] {
+    if (::chdir(directory.c_str()) != 0 || !std::freopen("/dev/null", "w", stdout)) std::_Exit(126);
+    ::execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
+    std::_Exit(127);
+  });
+}
+
 double best_child_time(int runs, const std::function<void()>& prepare, const std::function<void()>& work) {
   double best = 1e9;
   for (int run = 0; run < runs; ++run) {
@@ -39,6 +49,15 @@ double best_child_time(int runs, const std::function<void()>& prepare, const std
       std::exit(2);
     }
     if (result.seconds < best) best = result.seconds;
+  }
+  return best;
+}
+
+std::vector<double> best_child_times_in_turns(int rounds, const std::vector<Contender>& contenders) {
+  std::vector<double> best(contenders.size(), 1e9);
+  for (int round = 0; round < rounds; ++round) {
+    for (size_t i = 0; i < contenders.size(); ++i)
+      best[i] = std::min(best[i], best_child_time(1, contenders[i].prepare, contenders[i].work));
   }
   return best;
 }

@@ -1,7 +1,8 @@
 // The door's hand-off run for a caller whose pair is the last of an alias
 // file of 32767 pairs and whose account is the last of a USERS file of 32767
 // records, so both scans run to the end; against a plain read of the same two
-// files. And the door's peak memory with 100 and with 32767 records.
+// files. And the peak memory of the built door, tndm, with 100 and with 32767
+// records and pairs.
 //
 // How it is timed: the door's pass (run_door, as main calls it) runs in a
 // forked child, timed from the fork to the wait, and so does the plain read:
@@ -20,9 +21,11 @@
 // run takes the same path and leaves the same three log lines.
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "bench_support.h"
 #include "board_files.h"
@@ -98,6 +101,7 @@ class DoorBoard {
            door_info.substr(23, 2) == int16_to_bytes(static_cast<int16_t>(records_));
   }
 
+  const std::string& directory() const { return dir_.path(); }
   std::vector<std::string> scanned_files() const { return {dir_ / "USERS", dir_ / "TNDM.NAM"}; }
 
  private:
@@ -105,9 +109,10 @@ class DoorBoard {
   long records_;
 };
 
+// The built door's own peak memory for one run.
 long door_peak_kib(const DoorBoard& board) {
   board.refresh();
-  ChildRun run = run_child([&] { board.run_door_pass(); });
+  ChildRun run = run_built_program("tndm", board.directory());
   if (run.exit_code != 0 || !board.handed_on()) {
     std::fprintf(stderr, "the door did not hand the caller on (exit code %d)\n", run.exit_code);
     std::exit(2);
@@ -121,25 +126,25 @@ int main() {
   DoorBoard small(kSmall);
   DoorBoard large(kLargest);
 
-  // Warm runs first: the files in the page cache, the path checked.
+  // The built program first: its memory, the files into the page cache, the path checked.
   long small_memory = std::max(door_peak_kib(small), door_peak_kib(small));
   long large_memory = std::max(door_peak_kib(large), door_peak_kib(large));
 
-  // Rounds of one run each, so that both meet the same conditions; the best of each.
   auto files = large.scanned_files();
-  double plain = 1e9, door = 1e9, empty = 1e9;
-  for (int round = 0; round < kRounds; ++round) {
-    empty = std::min(empty, best_child_time(1, [] {}, [] {}));
-    plain = std::min(plain, best_child_time(1, [] {}, [&] { plain_read(files); }));
-    door = std::min(door, best_child_time(1, [&] { large.refresh(); }, [&] { large.run_door_pass(); }));
+  auto best = best_child_times_in_turns(kRounds, {{[] {}, [] {}},
+                                                  {[] {}, [&] { plain_read(files); }},
+                                                  {[&] { large.refresh(); }, [&] { large.run_door_pass(); }}});
+  double empty = best[0], plain = best[1], door = best[2];
+  if (!large.handed_on()) {
+    std::fprintf(stderr, "the door's pass did not hand the caller on\n");
+    return 2;
   }
-  if (!large.handed_on()) std::abort();
 
   bool ok = report_ratio("door hand-off, 32767 records and pairs", door / plain, 1.5);
   std::printf("%-48s %6.2f x (shown only)\n", "  the same less an empty process on both sides", (door - empty) / (plain - empty));
   // Growth by more than a few pages would mean something grows with the files.
   bool flat = large_memory <= small_memory + 64;
-  std::printf("%-48s %ld KiB -> %ld KiB%s\n", "door peak memory, 100 -> 32767 records", small_memory,
+  std::printf("%-48s %ld KiB -> %ld KiB%s\n", "tndm peak memory, 100 -> 32767 records", small_memory,
               large_memory, flat ? "" : "  GROWS");
   return ok && flat ? 0 : 1;
 }
