@@ -1,0 +1,130 @@
+// The recorder's run when neither the caller's first-board name nor the
+// newest USERS record's name has a pair in an alias file of 32767 pairs, so
+// the scan runs to the end and appends the pair; against a plain read of the
+// alias file, the bytes the scan reads (of the USERS file the recorder reads
+// only the last record, so a plain read of both files, shown as well, is no
+// fair measure). And the peak memory of the built recorder, tndmlink, with
+// 100 and with 32767 records and pairs.
+//
+// Timed as the door is (door_bench.cc): the recorder's pass (run_recorder,
+// as main calls it) in a forked child from the fork to the wait, in turns
+// with the plain reads in forked children, best of each. Before each run the
+// alias file is cut back to its pairs and the CALLERS log emptied, so every
+// run scans the same file and appends the same pair.
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "bench_support.h"
+#include "board_files.h"
+#include "child_run.h"
+#include "common/alias_file.h"
+#include "common/callers_log.h"
+#include "platform/console.h"
+#include "recorder/log_lines.h"
+#include "recorder/recorder_run.h"
+
+using namespace tndm;
+using namespace tndm::bench;
+
+namespace {
+
+constexpr long kLargest = 32767;
+constexpr long kSmall = 100;
+constexpr int kRounds = 40;
+const std::string kCaller = "NEW CALLER";
+const std::string kNewUser = "NEW USER";
+
+class DiscardingConsole : public Console {
+ public:
+  void clear() override {}
+  void write_line(std::string_view) override {}
+  void write(std::string_view) override {}
+};
+
+// A node whose caller and newest user are both unknown to the alias file.
+class RecorderBoard {
+ public:
+  explicit RecorderBoard(long records) : alias_length_((kHeadRecords + records) * kAliasRecordLength) {
+    write_users(dir_ / "USERS", records, kNewUser);
+    write_aliases(dir_ / "TNDM.NAM", records, "LAST CALLER", "LAST USER");
+    write_door_info(dir_ / "PCB1.SYS", kCaller);
+    write_configuration(dir_ / "TNDM.CFG", dir_.path());
+  }
+
+  // The alias file back to its pairs, the log empty.
+  void refresh() const {
+    cut_file(dir_ / "TNDM.NAM", alias_length_);
+    cut_file(dir_ / "CALLERS", 0);
+  }
+
+  // The recorder's whole pass, in the node's directory, as main runs it.
+  void run_recorder_pass() const {
+    if (::chdir(dir_.path().c_str()) != 0) std::exit(3);
+    DiscardingConsole quiet;
+    set_console(&quiet);
+    run_recorder();
+  }
+
+  // Whether the last run scanned to the end and appended the pair.
+  bool appended() const {
+    std::string alias = read_whole(dir_ / "TNDM.NAM");
+    std::string pair = AliasRecord{name25(kCaller), name25(kNewUser)}.to_bytes();
+    std::string log = read_whole(dir_ / "CALLERS");
+    return static_cast<long>(alias.size()) == alias_length_ + kAliasRecordLength &&
+           alias.substr(alias_length_, 50) == pair.substr(0, 50) &&
+           log == recorder_log_record(pair_added_text(name25(kCaller), name25(kNewUser)));
+  }
+
+  const std::string& directory() const { return dir_.path(); }
+  std::string alias_path() const { return dir_ / "TNDM.NAM"; }
+  std::string users_path() const { return dir_ / "USERS"; }
+
+ private:
+  ScratchDir dir_;
+  long alias_length_;
+};
+
+// The built recorder's own peak memory for one run.
+long recorder_peak_kib(const RecorderBoard& board) {
+  board.refresh();
+  ChildRun run = run_built_program("tndmlink", board.directory());
+  if (run.exit_code != 0 || !board.appended()) {
+    std::fprintf(stderr, "the recorder did not append the pair (exit code %d)\n", run.exit_code);
+    std::exit(2);
+  }
+  return run.peak_kib;
+}
+
+}  // namespace
+
+int main() {
+  RecorderBoard small(kSmall);
+  RecorderBoard large(kLargest);
+
+  // The built program first: its memory, the files into the page cache, the path checked.
+  long small_memory = std::max(recorder_peak_kib(small), recorder_peak_kib(small));
+  long large_memory = std::max(recorder_peak_kib(large), recorder_peak_kib(large));
+
+  std::vector<std::string> both = {large.alias_path(), large.users_path()};
+  std::vector<std::string> alias = {large.alias_path()};
+  auto best = best_child_times_in_turns(
+      kRounds, {{[] {}, [&] { plain_read(both); }},
+                {[] {}, [&] { plain_read(alias); }},
+                {[&] { large.refresh(); }, [&] { large.run_recorder_pass(); }}});
+  double plain_both = best[0], plain_alias = best[1], recorder = best[2];
+  if (!large.appended()) {
+    std::fprintf(stderr, "the recorder's pass did not append the pair\n");
+    return 2;
+  }
+
+  bool ok = report_ratio("recorder scan and append, 32767 pairs", recorder / plain_alias, 2.0);
+  std::printf("%-48s %6.2f x (shown only)\n", "  against reading the alias and USERS files", recorder / plain_both);
+  bool flat = large_memory <= small_memory + 64;
+  std::printf("%-48s %ld KiB -> %ld KiB%s\n", "tndmlink peak memory, 100 -> 32767 records", small_memory,
+              large_memory, flat ? "" : "  GROWS");
+  return ok && flat ? 0 : 1;
+}
