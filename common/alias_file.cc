@@ -34,8 +34,6 @@ std::string AliasFile::read_record_bytes(long n) {
   return record_buffer(channel_);
 }
 
-std::string_view AliasFile::view_record(long n) { return fetch_record_view(channel_, n); }
-
 AliasRecord AliasFile::read_record(long n) { return AliasRecord::from_bytes(view_record(n)); }
 
 void AliasFile::write_record(long n, std::string_view bytes) {

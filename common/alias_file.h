@@ -14,6 +14,8 @@
 #include <string>
 #include <string_view>
 
+#include "common/file_access.h"
+
 namespace tndm {
 
 inline constexpr long kAliasRecordLength = 52;
@@ -66,7 +68,7 @@ class AliasFile {
   std::string read_record_bytes(long n);
   // The same without a copy, for scans of the whole file; valid until the
   // channel's next record operation or close.
-  std::string_view view_record(long n);
+  std::string_view view_record(long n) { return fetch_record_view(channel_, n); }
   // Writes the 52 bytes at record n; n = record_count() + 1 appends.
   void write_record(long n, std::string_view bytes);
   // Writes the record after the last one in the file, its place taken from

@@ -15,8 +15,6 @@
 namespace tndm {
 namespace {
 
-constexpr int kMaxChannel = 255;
-std::array<std::unique_ptr<OpenFile>, kMaxChannel + 1> channels;
 
 int os_access_flags(FileKind kind, Access access) {
   if (kind == FileKind::text_input || access == Access::read) return O_RDONLY;
@@ -63,28 +61,18 @@ void cut_partial_write(int fd, long start, long end) {
 
 }  // namespace
 
+std::array<std::unique_ptr<OpenFile>, kMaxChannel + 1> open_files;
+
 [[noreturn]] void raise_errno(int errno_value) { throw RunError(error_from_errno(errno_value)); }
 
-OpenFile& open_file_on(int channel) {
-  if (channel < 1 || channel > kMaxChannel || !channels[channel])
-    throw RunError(error::bad_file_name_or_number);
-  return *channels[channel];
-}
-
-OpenFile& open_file_of_kind(int channel, FileKind kind) {
-  OpenFile& file = open_file_on(channel);
-  if (file.kind != kind) throw RunError(error::bad_file_mode);
-  return file;
-}
-
 bool channel_is_open(int channel) {
-  return channel >= 1 && channel <= kMaxChannel && channels[channel] != nullptr;
+  return channel >= 1 && channel <= kMaxChannel && open_files[channel] != nullptr;
 }
 
 void open_file(std::string_view path, int channel, FileKind kind, Access access, Sharing sharing,
                long record_length) {
   if (channel > kMaxChannel || path.empty() || channel < 1) throw RunError(error::bad_file_name_or_number);
-  if (channels[channel]) throw RunError(error::file_already_open);
+  if (open_files[channel]) throw RunError(error::file_already_open);
   if (kind == FileKind::record && record_length < 1) throw RunError(error::illegal_function_call);
 
   auto resolved = resolve_dos_path(path);
@@ -119,12 +107,12 @@ void open_file(std::string_view path, int channel, FileKind kind, Access access,
   file->fd = fd;
   file->record.assign(file->record_length, '\0');
   file->empty_pending = kind == FileKind::text_output;
-  channels[channel] = std::move(file);
+  open_files[channel] = std::move(file);
 }
 
 void close_file(int channel) {
   if (!channel_is_open(channel)) return;
-  OpenFile& file = *channels[channel];
+  OpenFile& file = *open_files[channel];
   int write_error = 0;
   if (file.kind == FileKind::text_output) {
     try {
@@ -133,11 +121,11 @@ void close_file(int channel) {
       write_error = e.number();
     }
   }
-  if (!channels[channel]) throw RunError(write_error);  // the failed write closed it
+  if (!open_files[channel]) throw RunError(write_error);  // the failed write closed it
   drop_share_hold(file.fd);
   int closed = os().close(file.fd);
   int close_errno = errno;
-  channels[channel].reset();
+  open_files[channel].reset();
   if (write_error) throw RunError(write_error);
   if (closed != 0 && close_errno != EINTR) raise_errno(close_errno);
 }
@@ -197,7 +185,7 @@ void write_fully(int channel, OpenFile& file, long offset, std::string_view byte
         file.pending.clear();
         drop_share_hold(file.fd);
         os().close(file.fd);
-        channels[channel].reset();
+        open_files[channel].reset();
       }
       throw RunError(number);
     }

@@ -1,10 +1,13 @@
 // The per-channel state behind common/file_access.h; shared by its .cc files only.
 #pragma once
 
+#include <array>
+#include <memory>
 #include <string>
 #include <string_view>
 
 #include "common/file_access.h"
+#include "common/run_error.h"
 
 namespace tndm {
 
@@ -42,10 +45,23 @@ struct OpenFile {
   bool empty_pending = false;
 };
 
+inline constexpr int kMaxChannel = 255;
+// The open files by channel number, empty where a channel is free (0 is
+// never used). Looked up inline: a scan looks a channel up for every record.
+extern std::array<std::unique_ptr<OpenFile>, kMaxChannel + 1> open_files;
+
 // The file open on `channel`; 52 when the channel is out of range or free.
-OpenFile& open_file_on(int channel);
+inline OpenFile& open_file_on(int channel) {
+  if (channel < 1 || channel > kMaxChannel || !open_files[channel]) throw RunError(error::bad_file_name_or_number);
+  return *open_files[channel];
+}
+
 // The file open on `channel`, which must be of `kind`; 54 otherwise.
-OpenFile& open_file_of_kind(int channel, FileKind kind);
+inline OpenFile& open_file_of_kind(int channel, FileKind kind) {
+  OpenFile& file = open_file_on(channel);
+  if (file.kind != kind) throw RunError(error::bad_file_mode);
+  return file;
+}
 
 // Throws the RunError for a failed system call's errno.
 [[noreturn]] void raise_errno(int errno_value);
