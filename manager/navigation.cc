@@ -44,7 +44,8 @@ CommandEnd search(ManagerState& state, NameField field) {
   const long offset = field == NameField::first ? 0 : kNameLength;
   const long remembered = state.current_record;
   for (long n = 1; n <= state.record_count; ++n) {
-    if (std::string_view(state.alias.read_record_bytes(n)).substr(offset, kNameLength) == key) {
+    // Compared in the record buffer, so the search copies no record.
+    if (same_name(state.alias.view_record(n).substr(offset, kNameLength), key)) {
       state.current_record = n;
       state.reload = true;
       return CommandEnd::done;
