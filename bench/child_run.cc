@@ -1,5 +1,6 @@
 #include "child_run.h"
 
+#include <sys/personality.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -34,6 +35,9 @@ ChildRun run_built_program(const std::string& name, const std::string& directory
   std::string program = std::string(TNDM_BIN_DIR) + "/" + name;
   return run_child([&] {
     if (::chdir(directory.c_str()) != 0 || !std::freopen("/dev/null", "w", stdout)) std::_Exit(126);
+    // A fixed address layout: randomised ones differ by a few pages of peak
+    // memory from run to run, which would hide or fake a growth.
+    ::personality(ADDR_NO_RANDOMIZE);
     ::execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
     std::_Exit(127);
   });

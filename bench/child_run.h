@@ -21,8 +21,8 @@ struct ChildRun {
 ChildRun run_child(const std::function<void()>& work);
 
 // Runs the built program `name` (from the build's bin directory) with no arguments in
-// `directory`, standard output to /dev/null; its peak memory is the
-// program's own, as a node would see it.
+// `directory`, standard output to /dev/null, with a fixed address layout;
+// its peak memory is the program's own, as a node would see it.
 ChildRun run_built_program(const std::string& name, const std::string& directory);
 
 // The shortest of `runs` child runs of `work`, each after `prepare` has run

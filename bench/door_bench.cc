@@ -143,7 +143,7 @@ int main() {
   bool ok = report_ratio("door hand-off, 32767 records and pairs", door / plain, 1.5);
   std::printf("%-48s %6.2f x (shown only)\n", "  the same less an empty process on both sides", (door - empty) / (plain - empty));
   // Growth by more than a few pages would mean something grows with the files.
-  bool flat = large_memory <= small_memory + 64;
+  bool flat = large_memory <= small_memory + 16;
   std::printf("%-48s %ld KiB -> %ld KiB%s\n", "tndm peak memory, 100 -> 32767 records", small_memory,
               large_memory, flat ? "" : "  GROWS");
   return ok && flat ? 0 : 1;

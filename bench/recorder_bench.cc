@@ -10,7 +10,9 @@
 // as main calls it) in a forked child from the fork to the wait, in turns
 // with the plain reads in forked children, best of each. Before each run the
 // alias file is cut back to its pairs and the CALLERS log emptied, so every
-// run scans the same file and appends the same pair.
+// run scans the same file and appends the same pair. No goal is set for the
+// recorder; the limit catches a scan that has become far slower than the
+// reading (a copy of every record, say).
 #include <unistd.h>
 
 #include <algorithm>
@@ -123,7 +125,7 @@ int main() {
 
   bool ok = report_ratio("recorder scan and append, 32767 pairs", recorder / plain_alias, 2.0);
   std::printf("%-48s %6.2f x (shown only)\n", "  against reading the alias and USERS files", recorder / plain_both);
-  bool flat = large_memory <= small_memory + 64;
+  bool flat = large_memory <= small_memory + 16;
   std::printf("%-48s %ld KiB -> %ld KiB%s\n", "tndmlink peak memory, 100 -> 32767 records", small_memory,
               large_memory, flat ? "" : "  GROWS");
   return ok && flat ? 0 : 1;
