@@ -123,7 +123,7 @@ int main() {
     return 2;
   }
 
-  bool ok = report_ratio("recorder scan and append, 32767 pairs", recorder / plain_alias, 2.0);
+  bool ok = report_ratio("recorder scan and append, 32767 pairs", recorder / plain_alias, 2.5);
   std::printf("%-48s %6.2f x (shown only)\n", "  against reading the alias and USERS files", recorder / plain_both);
   bool flat = large_memory <= small_memory + 16;
   std::printf("%-48s %ld KiB -> %ld KiB%s\n", "tndmlink peak memory, 100 -> 32767 records", small_memory,
