@@ -50,7 +50,6 @@ demo: deps
 	@scripts/demo $(BUILD)
 
 bench: deps
-	@scripts/install-deps --extra
 	@cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DTNDM_BENCH=ON -DTNDM_TESTS=OFF >/dev/null
 	@cmake --build build-bench -j $(JOBS)
 	@for b in build-bench/bench/*_bench; do $$b || status=1; done; exit $${status:-0}
