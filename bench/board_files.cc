@@ -5,9 +5,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "common/alias_file.h"
 #include "common/text.h"
@@ -77,7 +74,7 @@ void write_door_info(const std::string& path, const std::string& name) {
   put(image, 57, "09:04");
   put(image, 85, name25(name));
   image[125] = '0';  // no port
-  write_bytes_to(path, image);
+  write_file(path, image);
 }
 
 void write_configuration(const std::string& path, const std::string& dir) {
@@ -87,13 +84,7 @@ void write_configuration(const std::string& path, const std::string& dir) {
       "Y", "", "Y", "", dir + "/FIRSTCAL.FLG", "N", "N", "N", "COM2", "The Second Board", "0"};
   std::string text;
   for (const std::string& line : lines) text += line + "\r\n";
-  write_bytes_to(path, text);
-}
-
-void write_bytes_to(const std::string& path, const std::string& bytes) {
-  FILE* out = open_for_writing(path);
-  std::fwrite(bytes.data(), 1, bytes.size(), out);
-  std::fclose(out);
+  write_file(path, text);
 }
 
 void patch_file(const std::string& path, long offset, const std::string& bytes) {
@@ -112,27 +103,6 @@ void cut_file(const std::string& path, long length) {
     std::exit(2);
   }
   ::close(fd);
-}
-
-std::string read_whole(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
-
-ScratchDir::ScratchDir() {
-  char name[] = "/tmp/tndm-bench-XXXXXX";
-  if (!::mkdtemp(name)) {
-    std::perror("mkdtemp");
-    std::exit(2);
-  }
-  path_ = name;
-}
-
-ScratchDir::~ScratchDir() {
-  std::error_code ignored;
-  std::filesystem::remove_all(path_, ignored);
 }
 
 }  // namespace tndm::bench

@@ -7,6 +7,8 @@
 
 #include <string>
 
+#include "support/test_files.h"
+
 namespace tndm::bench {
 
 // `name` blank-filled to 25 bytes.
@@ -31,25 +33,14 @@ void write_door_info(const std::string& path, const std::string& name);
 // first-call flag file, lock and allow checks on, normal logging.
 void write_configuration(const std::string& path, const std::string& dir);
 
-void write_bytes_to(const std::string& path, const std::string& bytes);
 // Writes `bytes` at byte `offset` of the existing file.
 void patch_file(const std::string& path, long offset, const std::string& bytes);
 // Cuts the file to `length` bytes (makes it, empty, when missing).
 void cut_file(const std::string& path, long length);
-std::string read_whole(const std::string& path);
 
-// A scratch directory under /tmp, removed with everything in it.
-class ScratchDir {
- public:
-  ScratchDir();
-  ~ScratchDir();
-  ScratchDir(const ScratchDir&) = delete;
-  ScratchDir& operator=(const ScratchDir&) = delete;
-  const std::string& path() const { return path_; }
-  std::string operator/(const std::string& name) const { return path_ + "/" + name; }
-
- private:
-  std::string path_;
-};
+// Scratch directories and whole-file reads and writes, as the tests have them.
+using testing::read_file;
+using testing::ScratchDir;
+using testing::write_file;
 
 }  // namespace tndm::bench

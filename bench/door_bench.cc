@@ -64,7 +64,7 @@ class DoorBoard {
     write_users(dir_ / "USERS", records, kAccount);
     write_aliases(dir_ / "TNDM.NAM", records, kCaller, kAccount);
     write_door_info(dir_ / "PCB1.SYS", kCaller);
-    write_bytes_to(dir_ / "PWRD", "SYSOP,110,120,9999\r\nNEW,10,30,100\r\nREGULAR,20,60,500\r\n");
+    write_file(dir_ / "PWRD", "SYSOP,110,120,9999\r\nNEW,10,30,100\r\nREGULAR,20,60,500\r\n");
     write_configuration(dir_ / "TNDM.CFG", dir_.path());
   }
 
@@ -94,8 +94,8 @@ class DoorBoard {
   bool handed_on() const {
     std::string expected = door_log_record("      User Logged in as: " + name25(kAccount)) +
                            door_log_record("      First time in TNDM today");
-    std::string log = read_whole(dir_ / "CALLERS");
-    std::string door_info = read_whole(dir_ / "PCB2.SYS");
+    std::string log = read_file(dir_ / "CALLERS");
+    std::string door_info = read_file(dir_ / "PCB2.SYS");
     return log.size() == 3 * kLogRecordLength && log.substr(kLogRecordLength) == expected &&
            door_info.substr(84, 25) == name25(kAccount) &&
            door_info.substr(23, 2) == int16_to_bytes(static_cast<int16_t>(records_));

@@ -73,9 +73,9 @@ class RecorderBoard {
 
   // Whether the last run scanned to the end and appended the pair.
   bool appended() const {
-    std::string alias = read_whole(dir_ / "TNDM.NAM");
+    std::string alias = read_file(dir_ / "TNDM.NAM");
     std::string pair = AliasRecord{name25(kCaller), name25(kNewUser)}.to_bytes();
-    std::string log = read_whole(dir_ / "CALLERS");
+    std::string log = read_file(dir_ / "CALLERS");
     return static_cast<long>(alias.size()) == alias_length_ + kAliasRecordLength &&
            alias.substr(alias_length_, 50) == pair.substr(0, 50) &&
            log == recorder_log_record(pair_added_text(name25(kCaller), name25(kNewUser)));
