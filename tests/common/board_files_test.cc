@@ -8,13 +8,16 @@
 #include "common/pwrd_line.h"
 #include "common/run_error.h"
 #include "common/user_record.h"
+#include "support/board_builders.h"
 #include "support/run_error_testing.h"
 #include "support/test_files.h"
 
 namespace tndm {
 namespace {
 
+using testing::alias_head_records;
 using testing::error_of;
+using testing::name25;
 
 using testing::read_file;
 using testing::ScratchDir;
@@ -59,7 +62,7 @@ TEST(ConfiguredTest, LongerThanTwoCharacters) {
 }
 
 TEST_F(BoardFilesTest, AliasRecordsAndAppends) {
-  write_file("ALIAS.NAM", head_record_text() + head_record_text() + head_record_text() + "tail");
+  write_file("ALIAS.NAM", alias_head_records() + "tail");
   AliasFile alias;
   alias.open("alias.nam", 1);
   EXPECT_EQ(alias.record_count(), 3);  // 160 bytes round to 3
@@ -68,7 +71,7 @@ TEST_F(BoardFilesTest, AliasRecordsAndAppends) {
   EXPECT_EQ(alias.append_record(pair.to_bytes()), 4);
   EXPECT_EQ(alias.record_count(), 4);
   AliasRecord back = alias.read_record(4);
-  EXPECT_EQ(back.first_name, pad_right("JOHN DOE", 25));
+  EXPECT_EQ(back.first_name, name25("JOHN DOE"));
   EXPECT_EQ(back.allow_flag, 'Y');
   EXPECT_EQ(alias.read_record(9).first_name, std::string(25, '\0'));
   EXPECT_EQ(error_of([&] { alias.read_record(0); }), 63);
@@ -92,7 +95,7 @@ TEST_F(BoardFilesTest, DoorInfoKeepsEveryOtherByte) {
   store_door_info("OUT.SYS", 1, info);
   std::string stored = read_file("OUT.SYS");
   EXPECT_EQ(stored.size(), 200u);  // a longer file keeps its tail
-  EXPECT_EQ(stored.substr(84, 25), pad_right("SECOND NAME", 25));
+  EXPECT_EQ(stored.substr(84, 25), name25("SECOND NAME"));
   EXPECT_EQ(stored.substr(63, 2), std::string("\xF4\x01", 2));
   EXPECT_EQ(stored.substr(128), std::string(72, '#'));
 

@@ -3,9 +3,13 @@
 #include "common/run_error.h"
 #include "common/text.h"
 #include "door/hand_off.h"
+#include "support/board_builders.h"
 
 namespace tndm {
 namespace {
+
+using testing::name25;
+using testing::padded;
 
 TEST(LaunchOptions, SpeedCodesMatchAllFiveCharacters) {
   struct Case {
@@ -31,9 +35,9 @@ TEST(GivenName, FirstWordFilledOrCutToFifteen) {
     std::string name;
     std::string given;
   } cases[] = {
-      {pad_right("JOHN SMITH", 25), "JOHN" + blanks(11)},
+      {name25("JOHN SMITH"), "JOHN" + blanks(11)},
       {"ABCDEFGHIJKLMNOPQRSTUVWXY", "ABCDEFGHIJKLMNO"},
-      {pad_right(" LEADING BLANK", 25), blanks(15)},
+      {name25(" LEADING BLANK"), blanks(15)},
       {"SMITH", "SMITH" + blanks(10)},
       {"", blanks(15)},
   };
@@ -49,11 +53,11 @@ std::string image_of(size_t length) {
 TEST(SecondDoorInfo, PutsTheAccountAndCarriesEveryOtherByte) {
   DoorInfo info{image_of(128)};
   const std::string before = info.image;
-  build_second_door_info(info, pad_right("MARY ANN JONES", 25), 300, 1024);
+  build_second_door_info(info, name25("MARY ANN JONES"), 300, 1024);
 
   ASSERT_EQ(info.image.size(), 128u);
-  EXPECT_EQ(info.text(door_field::full_name), pad_right("MARY ANN JONES", 25));
-  EXPECT_EQ(info.text(door_field::given_name), pad_right("MARY", 15));
+  EXPECT_EQ(info.text(door_field::full_name), name25("MARY ANN JONES"));
+  EXPECT_EQ(info.text(door_field::given_name), padded("MARY", 15));
   EXPECT_EQ(info.integer(door_field::record_number), 300);
   EXPECT_EQ(info.text(door_field::record_number), std::string("\x2c\x01", 2));
   EXPECT_EQ(info.integer(door_field::download_limit), 1024);

@@ -4,10 +4,12 @@
 #include "common/text.h"
 #include "door/status_log.h"
 #include "door_state_fixture.h"
+#include "support/board_builders.h"
 
 namespace tndm {
 namespace {
 
+using testing::name25;
 using testing::read_file;
 
 TEST(ErrorLine, EachNumberHasItsSignPlaceAndOneBlankAfter) {
@@ -19,7 +21,7 @@ TEST(ErrorLine, EachNumberHasItsSignPlaceAndOneBlankAfter) {
 class StatusLog : public testing::DoorStateTest {};
 
 TEST_F(StatusLog, StatusTexts) {
-  state.second_account_name = pad_right("JOHN DOE", 25);
+  state.second_account_name = name25("JOHN DOE");
   state.config.port_setting = "IRQ5 2F8";
   state.port_value = 760;
   struct Case {

@@ -12,7 +12,7 @@ class DoorEnding : public DoorTest {};
 
 TEST_F(DoorEnding, SecondBoardNameNotInUsers) {
   // Record 1 is never compared for anyone but the sysop.
-  write("TNDM.NAM", alias_file({pair("JOHN SMITH", "SYSOP")}));
+  write("TNDM.NAM", alias_file({alias_record("JOHN SMITH", "SYSOP")}));
   configure({{7, "NF"}, {8, "NOTFOUND.TXT"}});
   write("NOTFOUND.TXT", "No account here.\r\n");
   ProgramRun result = run();
@@ -40,7 +40,7 @@ TEST_F(DoorEnding, NoPwrdLineForTheLevelAfterTheRecordIsUpdated) {
 
 TEST_F(DoorEnding, OneCharacterNotFoundFlagNamesNoFile) {
   configure({{7, "N"}, {20, "Y"}});
-  write("TNDM.NAM", alias_file({pair("JOHN SMITH", "NOBODY")}));
+  write("TNDM.NAM", alias_file({alias_record("JOHN SMITH", "NOBODY")}));
   ProgramRun result = run();
   EXPECT_EQ(result.exit_code, 0);
   EXPECT_FALSE(exists("N"));

@@ -87,7 +87,7 @@ TEST_F(DoorHandOff, SysopTakesRecordOneWhateverHisNameAndPairs) {
   sysop.name = "THE BOSS";
   sysop.record_number = 1;
   set_caller(sysop);
-  write("TNDM.NAM", alias_file({pair("THE BOSS", "MARY JONES", 'Y', 'N')}));
+  write("TNDM.NAM", alias_file({alias_record("THE BOSS", "MARY JONES", 'Y', 'N')}));
   users[0].last_date_on = kToday;
   write("PCB2/USERS", users_file(users));
   ProgramRun result = run();
@@ -111,7 +111,7 @@ TEST_F(DoorHandOff, LocalSpellingsOfTheConnectSpeed) {
 
 TEST_F(DoorHandOff, NewUserWithAnAliasFileGoesOnUnderHisFirstBoardName) {
   // JOHN DOE is in the USERS file, but without a pair he is new all the same.
-  write("TNDM.NAM", alias_file({pair("MARY SMITH", "MARY JONES")}));
+  write("TNDM.NAM", alias_file({alias_record("MARY SMITH", "MARY JONES")}));
   write("PCB2/PCBOARD.SYS", pattern_bytes(128, 5));  // an earlier caller's hand-off
   configure({{10, "NEWUSER.TXT"}});
   write("NEWUSER.TXT", "Welcome, new caller!\r\n");

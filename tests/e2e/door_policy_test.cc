@@ -42,9 +42,9 @@ TEST_F(DoorPolicy, FlagsAgainstPolicies) {
                        "' flags " + (c.lock_flag ? std::string{c.lock_flag, c.allow_flag} : "(no pair)");
     configure({{13, c.lock_policy}, {15, c.allow_policy}});
     if (c.lock_flag)
-      write("TNDM.NAM", alias_file({pair("JOHN SMITH", "JOHN DOE", c.lock_flag, c.allow_flag)}));
+      write("TNDM.NAM", alias_file({alias_record("JOHN SMITH", "JOHN DOE", c.lock_flag, c.allow_flag)}));
     else
-      write("TNDM.NAM", alias_file({pair("MARY SMITH", "MARY JONES")}));
+      write("TNDM.NAM", alias_file({alias_record("MARY SMITH", "MARY JONES")}));
     for (const char* left : {"PCB1/CALLERS", "tndm$.bat", "NEWUSER.FLG"}) std::filesystem::remove(dir / left);
     write("PCB2/PCBOARD.SYS", "an earlier caller's");
     write("PCB2/USERS", users_file(users));
@@ -83,7 +83,7 @@ TEST_F(DoorPolicy, FlagsAgainstPolicies) {
 
 TEST_F(DoorPolicy, LockedOutShowsItsDisplayWithoutAFinalPause) {
   configure({{14, "LOCKED.TXT"}});
-  write("TNDM.NAM", alias_file({pair("JOHN SMITH", "JOHN DOE", 'Y', 'Y')}));
+  write("TNDM.NAM", alias_file({alias_record("JOHN SMITH", "JOHN DOE", 'Y', 'Y')}));
   write("LOCKED.TXT", "You are locked out.\r\n");
   ProgramRun result = run();
   EXPECT_EQ(result.exit_code, 0);
@@ -93,7 +93,7 @@ TEST_F(DoorPolicy, LockedOutShowsItsDisplayWithoutAFinalPause) {
 
 TEST_F(DoorPolicy, NotAllowedShowsItsDisplayAfterTheLoadingMessage) {
   configure({{16, "NOTALLOW.TXT"}});
-  write("TNDM.NAM", alias_file({pair("JOHN SMITH", "JOHN DOE", 'N', 'N')}));
+  write("TNDM.NAM", alias_file({alias_record("JOHN SMITH", "JOHN DOE", 'N', 'N')}));
   write("NOTALLOW.TXT", "Not yet, sorry.\n");
   ProgramRun result = run();
   EXPECT_EQ(result.exit_code, 0);
@@ -116,11 +116,11 @@ TEST_F(DoorPolicy, NewUserUnderAllWithoutAliasFile) {
 TEST_F(DoorPolicy, WhichPairDecides) {
   // Head records are never searched, a deleted pair never matches, and of two
   // pairs for one name the earlier decides.
-  std::string head_pair = pair("JOHN SMITH", "MARY JONES").to_bytes();
+  std::string head_pair = alias_record("JOHN SMITH", "MARY JONES");
   std::string file_bytes = head_pair + head_pair + head_pair;
-  file_bytes += pair("", "MARY JONES").to_bytes();
-  file_bytes += pair("JOHN SMITH", "JOHN DOE").to_bytes();
-  file_bytes += pair("JOHN SMITH", "MARY JONES", 'Y', 'N').to_bytes();
+  file_bytes += alias_record("", "MARY JONES");
+  file_bytes += alias_record("JOHN SMITH", "JOHN DOE");
+  file_bytes += alias_record("JOHN SMITH", "MARY JONES", 'Y', 'N');
   write("TNDM.NAM", file_bytes);
   ASSERT_EQ(run().exit_code, 0);
   EXPECT_EQ(file("PCB1/CALLERS"), log_lines({kStatus1, status2("JOHN DOE"), kStatus4}));
@@ -140,7 +140,7 @@ TEST_F(DoorPolicy, MissingAliasFileIsCreatedEmptyAndTheCallerIsNew) {
 TEST_F(DoorPolicy, NoLogLinesWithLogModeY) {
   for (char lock_flag : {'Y', 'N'}) {
     configure({{20, "Y"}});
-    write("TNDM.NAM", alias_file({pair("JOHN SMITH", "JOHN DOE", lock_flag, 'N')}));
+    write("TNDM.NAM", alias_file({alias_record("JOHN SMITH", "JOHN DOE", lock_flag, 'N')}));
     ProgramRun result = run();
     EXPECT_EQ(result.exit_code, 0);
     EXPECT_EQ(file("PCB1/CALLERS"), "") << lock_flag;

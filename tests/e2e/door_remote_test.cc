@@ -85,7 +85,7 @@ TEST_F(DoorRemote, IrqSettingOpensTheBaseAddressAndDisplayLinesEndInCrLf) {
   slower.error_corrected = "0";
   set_caller(slower);
   configure({{16, "NOTALLOW.TXT"}, {21, "IRQ3 2F8"}});
-  write("TNDM.NAM", alias_file({pair("JOHN SMITH", "JOHN DOE", 'N', 'N')}));
+  write("TNDM.NAM", alias_file({alias_record("JOHN SMITH", "JOHN DOE", 'N', 'N')}));
   write("NOTALLOW.TXT", "Not yet.\n");
   ProgramRun result = run({}, {line.environment()});
   EXPECT_EQ(result.exit_code, 0) << result.output;
@@ -97,7 +97,7 @@ TEST_F(DoorRemote, IrqSettingOpensTheBaseAddressAndDisplayLinesEndInCrLf) {
 
 TEST_F(DoorRemote, LockedOutCallerGetsTheDisplayButNoLoadingText) {
   configure({{14, "LOCKED.TXT"}});
-  write("TNDM.NAM", alias_file({pair("JOHN SMITH", "JOHN DOE", 'Y', 'Y')}));
+  write("TNDM.NAM", alias_file({alias_record("JOHN SMITH", "JOHN DOE", 'Y', 'Y')}));
   write("LOCKED.TXT", "Locked out.\r\n");
   ProgramRun result = run({}, {line.environment()});
   EXPECT_EQ(result.exit_code, 0) << result.output;

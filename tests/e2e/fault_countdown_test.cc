@@ -83,10 +83,10 @@ std::vector<Scenario> scenarios() {
   FileTree traced = door_installation();
   traced["tndm.cfg"] = configuration_text({{20, "D"}});
   FileTree not_found = door_installation();  // paired with a name the USERS file lacks
-  not_found["TNDM.NAM"] = alias_file({pair("JOHN SMITH", "JOHN GONE")});
+  not_found["TNDM.NAM"] = alias_file({alias_record("JOHN SMITH", "JOHN GONE")});
   FileTree packing = door_installation();
-  packing["TNDM.NAM"] = alias_file({pair("MARY SMITH", "MARY JONES"), pair("", "GONE USER"),
-                                    pair("JOHN SMITH", "JOHN DOE"), pair("0DD NAME", "ODD USER")});
+  packing["TNDM.NAM"] = alias_file({alias_record("MARY SMITH", "MARY JONES"), alias_record("", "GONE USER"),
+                                    alias_record("JOHN SMITH", "JOHN DOE"), alias_record("0DD NAME", "ODD USER")});
   return {
       {"DoorKnownUser", door_installation(), [] { door_program(); }, judge_door},
       {"DoorNewUser", door_installation(new_caller), [] { door_program(); }, judge_door},

@@ -61,17 +61,17 @@ FileTree door_with_long_log() {
 
 FileTree packing_installation() {
   FileTree files = door_installation();
-  files["TNDM.NAM"] = alias_file({pair("MARY SMITH", "MARY JONES"), pair("", "GONE USER"),
-                                  pair("JOHN SMITH", "JOHN DOE"), pair("0DD NAME", "ODD USER")});
+  files["TNDM.NAM"] = alias_file({alias_record("MARY SMITH", "MARY JONES"), alias_record("", "GONE USER"),
+                                  alias_record("JOHN SMITH", "JOHN DOE"), alias_record("0DD NAME", "ODD USER")});
   return files;
 }
 
 // An alias file long enough that a kill often lands inside the pack's
 // rewrite: 2000 pairs, every fifth deleted.
 FileTree long_packing_installation() {
-  std::vector<AliasRecord> pairs;
+  std::vector<std::string> pairs;
   for (int n = 1; n <= 2000; ++n)
-    pairs.push_back(pair(n % 5 == 0 ? "" : "CALLER " + std::to_string(n), "USER " + std::to_string(n)));
+    pairs.push_back(alias_record(n % 5 == 0 ? "" : "CALLER " + std::to_string(n), "USER " + std::to_string(n)));
   FileTree files = door_installation();
   files["TNDM.NAM"] = alias_file(pairs);
   return files;

@@ -15,7 +15,7 @@
 #include <thread>
 #include <vector>
 
-#include "support/manager_files.h"
+#include "support/board_builders.h"
 #include "support/test_files.h"
 
 namespace tndm::testing {
@@ -214,7 +214,7 @@ TEST_F(ManagerInTmux, AddFindToggleDeletePackAndQuitOnAFreshFile) {
   ASSERT_TRUE(tmux.wait_for_row(6, "       First Account:"));
   const std::string deleted = alias_record("", "JSMITH", 'Y', 'N');
   const std::string ann = alias_record("ANN JONES", "AJONES", 'Y', 'N');
-  EXPECT_EQ(read_file(dir / "TNDM.NAM"), alias_with({deleted, ann}));
+  EXPECT_EQ(read_file(dir / "TNDM.NAM"), alias_file({deleted, ann}));
 
   // P packs: the backup keeps everything, the alias file loses the deleted pair.
   tmux.type_line("4");
@@ -232,8 +232,8 @@ TEST_F(ManagerInTmux, AddFindToggleDeletePackAndQuitOnAFreshFile) {
   EXPECT_TRUE(tmux.wait_for_text("Tandemidentity System Manager -  1/3/93"));
   EXPECT_TRUE(tmux.wait_for_text("First Account:    ANN JONES"));
 
-  EXPECT_EQ(read_file(dir / "TNDM.NAM"), alias_with({ann}));
-  EXPECT_EQ(read_file(dir / "TNDM.BAK"), alias_with({deleted, ann}));
+  EXPECT_EQ(read_file(dir / "TNDM.NAM"), alias_file({ann}));
+  EXPECT_EQ(read_file(dir / "TNDM.BAK"), alias_file({deleted, ann}));
 }
 
 TEST_F(ManagerInTmux, MissingConfigurationShowsTheErrorExitAndEndsWithStatus0) {

@@ -18,8 +18,8 @@
 #include "platform/recording_serial_port.h"
 #include "platform/text_screen.h"
 #include "recorder/recorder_run.h"
+#include "support/board_builders.h"
 #include "support/file_tree.h"
-#include "support/recorder_board.h"
 
 namespace tndm::testing {
 
@@ -48,7 +48,7 @@ inline void manager_program(const std::string& keys) {
 }
 
 // A CALLERS log line of the board itself, as it stands before the suite runs.
-inline std::string board_log_line(int n) { return pad_right("Board line " + std::to_string(n), 62) + "\r\n"; }
+inline std::string board_log_line(int n) { return log_lines({"Board line " + std::to_string(n)}); }
 
 // The door's installation of door_fixture.h (JOHN SMITH paired with JOHN DOE,
 // on his first call of the day) with a CALLERS log, a second PCBOARD.SYS and
@@ -59,29 +59,17 @@ inline FileTree door_installation(const Caller& caller = Caller{}) {
       {"PCB1/PCBOARD.SYS", pcboard_sys(caller)},
       {"PCB1/CALLERS", board_log_line(1) + board_log_line(2)},
       {"PCB2/USERS", users_file({{"SYSOP", 110}, {"MARY JONES", 20}, {"JOHN DOE", 20}})},
-      {"PCB2/PWRD", "SYSOP,110,120,9999\r\nNEW,10,30,100\r\nREGULAR,20,60,500\r\n"},
+      {"PCB2/PWRD", pwrd_file()},
       {"PCB2/PCBOARD.SYS", pattern_bytes(128, 5)},
-      {"TNDM.NAM", alias_file({pair("MARY SMITH", "MARY JONES"), pair("JOHN SMITH", "JOHN DOE")})},
+      {"TNDM.NAM", alias_file({alias_record("MARY SMITH", "MARY JONES"), alias_record("JOHN SMITH", "JOHN DOE")})},
       {"tndm$.bat", "CALL PCB2.BAT /C:7\r\n"},
   };
 }
 
 // A recorder's node: FRED FIRSTBOARD has just registered as JOHN NEWUSER.
 inline FileTree recorder_installation() {
-  std::string configuration;
-  for (int item = 1; item <= 23; ++item) {
-    std::string line = "ITEM" + std::to_string(item);
-    if (item == 1) line = "PCBOARD.SYS";
-    if (item == 4) line = "USERS";
-    if (item == 6) line = "CALLERS";
-    if (item == 12) line = "ALIAS.DAT";
-    if (item == 13) line = "N";
-    if (item == 15) line = "Y";
-    if (item == 23) line = "0";
-    configuration += line + "\r\n";
-  }
   return {
-      {"tndM.CFG", configuration},
+      {"tndM.CFG", configuration_lines(recorder_items())},
       {"PCBOARD.SYS", door_info_for("FRED FIRSTBOARD")},
       {"USERS", user_record("SYSOP") + user_record("OLD USER") + user_record("JOHN NEWUSER")},
       {"ALIAS.DAT", alias_head_records() + alias_record("OLD CALLER", "OLD USER")},

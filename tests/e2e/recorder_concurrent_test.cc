@@ -84,7 +84,7 @@ TEST(RecorderConcurrent, EveryNodesPairAndLineGetTheirOwnRecord) {
       board.write("PCBOARD.SYS", door_info_for(caller));
       board.write("USERS", user_record("SYSOP") + user_record("ANN SECOND") + user_record(new_user));
       expected_pairs.insert(alias_record(caller, new_user, 'Y', 'N'));
-      expected_lines.insert(recorder_log("   " + name25(caller) + "/ " + name25(new_user) + " added "));
+      expected_lines.insert(log_lines({"   " + name25(caller) + "/ " + name25(new_user) + " added "}));
     }
     SCOPED_TRACE(round);
     ASSERT_EQ(run_together(directories), std::vector<int>(kNodes, 0));

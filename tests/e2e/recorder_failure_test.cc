@@ -76,7 +76,7 @@ TEST(RecorderFailure, EachFailureEndsAsItsChannelsDictate) {
     if (c.fatal.empty()) {
       EXPECT_EQ(run.exit_code, 0);
       EXPECT_EQ(run.output, c.error_text + "\n");
-      EXPECT_EQ(board.read("CALLERS"), recorder_log(c.error_text));
+      EXPECT_EQ(board.read("CALLERS"), log_lines({c.error_text}));
     } else {
       EXPECT_EQ(run.exit_code, 255);
       EXPECT_NE(run.output.find("\n\n" + c.fatal), std::string::npos) << run.output;
@@ -100,7 +100,7 @@ TEST(RecorderFailure, AppendThatDoesNotFitIsLoggedAndEndsNormally) {
 
   EXPECT_EQ(run.exit_code, 0);
   EXPECT_EQ(run.output, "Error number 61located at line 40\n");
-  EXPECT_EQ(board.read("CALLERS"), recorder_log("Error number 61located at line 40"));
+  EXPECT_EQ(board.read("CALLERS"), log_lines({"Error number 61located at line 40"}));
 }
 
 }  // namespace

@@ -13,7 +13,7 @@ const std::string kCaller = "FRED FIRSTBOARD";
 const std::string kNewUser = "JOHN NEWUSER";
 
 std::string added_line(const std::string& first, const std::string& second) {
-  return recorder_log("   " + name25(first) + "/ " + name25(second) + " added ");
+  return log_lines({"   " + name25(first) + "/ " + name25(second) + " added "});
 }
 
 // A node where the caller has just registered on the second board as kNewUser.
@@ -45,7 +45,7 @@ TEST_F(RecorderPair, PairGoesAfterExistingPairsAndTheLineAfterExistingLines) {
   std::string alias = alias_head_records() + alias_record("ANN OTHER", "ANN SECOND") +
                       alias_record("BOB OTHER", "BOB SECOND", 'Y', 'N');
   board.write("ALIAS.DAT", alias);
-  std::string board_line = recorder_log("Board's own line");
+  std::string board_line = log_lines({"Board's own line"});
   board.write("CALLERS", board_line);
 
   ProgramRun run = board.run();
@@ -110,7 +110,7 @@ TEST_F(RecorderPair, EitherNameAlreadyPairedRefusesThePair) {
 
     EXPECT_EQ(run.exit_code, 0);
     EXPECT_EQ(board.read("ALIAS.DAT"), alias);
-    EXPECT_EQ(board.read("CALLERS"), recorder_log("      User Refused to Register"));
+    EXPECT_EQ(board.read("CALLERS"), log_lines({"      User Refused to Register"}));
   }
 }
 
@@ -119,7 +119,7 @@ TEST_F(RecorderPair, NamesInHeadRecordsOrCaseVariantsDoNotCount) {
     const char* what;
     std::string alias;
   };
-  std::string head = std::string(50, 'X') + "NY";
+  const std::string head = alias_head_record();
   const Case cases[] = {
       {"names in a head record", alias_record(kCaller, kNewUser) + head + head},
       {"lower-case names", alias_head_records() + alias_record("fred firstboard", "john newuser")},
@@ -195,7 +195,7 @@ TEST_F(RecorderPair, DoorInformationTooShortForTheNameAddsNoPair) {
       EXPECT_EQ(board.read("CALLERS"), added_line(kCaller, kNewUser));
     } else {
       EXPECT_EQ(board.read("ALIAS.DAT"), alias_head_records());
-      EXPECT_EQ(board.read("CALLERS"), recorder_log("      No pair added: caller's name not readable"));
+      EXPECT_EQ(board.read("CALLERS"), log_lines({"      No pair added: caller's name not readable"}));
     }
   }
 }

@@ -40,12 +40,12 @@ class Stress : public ::testing::Test {
  protected:
   Stress() {
     std::vector<User> users{{"SYSOP", 110}};
-    std::vector<AliasRecord> pairs;
+    std::vector<std::string> pairs;
     for (int door = 1; door <= kDoors; ++door) {
       users.push_back({user_name(door), 20});
-      pairs.push_back(pair(caller_name(door), user_name(door)));
-      pairs.push_back(pair("", "GONE " + std::to_string(door)));  // deleted: the pack drops them
-      live_pairs.insert(pairs[pairs.size() - 2].to_bytes());
+      pairs.push_back(alias_record(caller_name(door), user_name(door)));
+      pairs.push_back(alias_record("", "GONE " + std::to_string(door)));  // deleted: the pack drops them
+      live_pairs.insert(pairs[pairs.size() - 2]);
     }
     users_bytes = users_file(users);
     write_tree(board.path(), {
@@ -93,8 +93,8 @@ class Stress : public ::testing::Test {
       write_file(node / "PCBOARD.SYS", door_info_for(new_caller(recorder, round)));
       write_file(node / "USERS", user_record("SYSOP") + user_record(new_user(recorder, round)));
       live_pairs.insert(alias_record(new_caller(recorder, round), new_user(recorder, round), 'N', 'N'));
-      ++expected_lines[recorder_log("   " + name25(new_caller(recorder, round)) + "/ " +
-                                    name25(new_user(recorder, round)) + " added ")];
+      ++expected_lines[log_lines({"   " + name25(new_caller(recorder, round)) + "/ " +
+                                  name25(new_user(recorder, round)) + " added "})];
     }
   }
 
@@ -124,7 +124,7 @@ class Stress : public ::testing::Test {
     auto records = whole_records(read_file(board / "TNDM.NAM"), 52);
     ASSERT_TRUE(records) << "an alias record is torn";
     ASSERT_GE(records->size(), 3u);
-    for (int head = 0; head < 3; ++head) EXPECT_EQ((*records)[head], head_record_text());
+    for (int head = 0; head < 3; ++head) EXPECT_EQ((*records)[head], alias_head_record());
     std::multiset<std::string> pairs;
     for (size_t r = 3; r < records->size(); ++r)
       if ((*records)[r][0] != ' ') pairs.insert((*records)[r]);

@@ -45,7 +45,7 @@ TEST_F(Pack, FilesOfFewerThanThreeRecordsGetTheHeadRecords) {
       {"two pairs", pair + pair, alias_head_records(), true},
       {"130 bytes count 2", std::string(130, 'Q'), alias_head_records(), true},
       {"181 bytes count 3", std::string(181, 'Q'), std::string(181, 'Q'), false},
-      {"four records", alias_with({pair}), alias_with({pair}), false},
+      {"four records", alias_file({pair}), alias_file({pair}), false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -58,13 +58,13 @@ TEST_F(Pack, FilesOfFewerThanThreeRecordsGetTheHeadRecords) {
 
 TEST_F(Pack, FirstPairAddedToANewFileIsRecord4) {
   EXPECT_EQ(run("N\nann\nbob\n\n\n"), kQuit);
-  EXPECT_EQ(alias(), alias_with({alias_record("ANN", "BOB", 'N', 'Y')}));
+  EXPECT_EQ(alias(), alias_file({alias_record("ANN", "BOB", 'N', 'Y')}));
 }
 
 TEST_F(Pack, DropsPairsWhoseNamesBeginBelowOneAndLeavesAFullBackup) {
   const std::string kept_a = alias_record("ANN", "A2");
   const std::string kept_b = alias_record("1ST", "~TILDE", 'Y', 'N');
-  const std::string before = alias_with({
+  const std::string before = alias_file({
       kept_a,
       alias_record("", "GONE"),          // deleted
       alias_record("0ZERO", "Z2"),       // first name begins with "0"
@@ -77,7 +77,7 @@ TEST_F(Pack, DropsPairsWhoseNamesBeginBelowOneAndLeavesAFullBackup) {
 
   EXPECT_EQ(run("5\nP\n"), kQuit);
 
-  EXPECT_EQ(alias(), alias_with({kept_a, kept_b}));
+  EXPECT_EQ(alias(), alias_file({kept_a, kept_b}));
   EXPECT_EQ(read_file(dir / "TNDM.BAK"), before);
   EXPECT_EQ(screen.text(5, 26, 3), " 1 ");  // record 1, read from the rewritten file
   EXPECT_EQ(screen.text(6, 26, 25), std::string(25, 'X'));
@@ -86,7 +86,7 @@ TEST_F(Pack, DropsPairsWhoseNamesBeginBelowOneAndLeavesAFullBackup) {
 }
 
 TEST_F(Pack, PackWithNothingToDropKeepsTheFileAndOverwritesAnOldBackup) {
-  const std::string file = alias_with({alias_record("ANN", "A2"), alias_record("BOB", "B2")});
+  const std::string file = alias_file({alias_record("ANN", "A2"), alias_record("BOB", "B2")});
   write_alias(file);
   write_file(dir / "TNDM.BAK", std::string(1000, 'o'));
   EXPECT_EQ(run("P\n"), kQuit);
@@ -96,24 +96,24 @@ TEST_F(Pack, PackWithNothingToDropKeepsTheFileAndOverwritesAnOldBackup) {
 
 TEST_F(Pack, DeletedHeadRecordIsDroppedAndThePairsMoveUp) {
   const std::string pair = alias_record("ANN", "A2");
-  write_alias(alias_with({pair}));
+  write_alias(alias_file({pair}));
   EXPECT_EQ(run("D\nY\nP\n"), kQuit);
-  std::string head = std::string(50, 'X') + "NY";
+  const std::string head = alias_head_record();
   EXPECT_EQ(alias(), head + head + pair);
 }
 
 TEST_F(Pack, RecordsAppendedByAnotherProgramSinceStartUpAreCopiedAndKept) {
   const std::string recorded = alias_record("REC ORDED", "R2", 'N', 'N');
-  write_alias(alias_with({alias_record("", "GONE")}));
+  write_alias(alias_file({alias_record("", "GONE")}));
   ActingKeyboard keyboard("P", [&] { write_alias(alias() + recorded); }, "\n-\n");
   EXPECT_EQ(run(keyboard), kQuit);
-  EXPECT_EQ(alias(), alias_with({recorded}));
-  EXPECT_EQ(read_file(dir / "TNDM.BAK"), alias_with({alias_record("", "GONE"), recorded}));
+  EXPECT_EQ(alias(), alias_file({recorded}));
+  EXPECT_EQ(read_file(dir / "TNDM.BAK"), alias_file({alias_record("", "GONE"), recorded}));
   EXPECT_EQ(screen.text(5, 26, 3), " 4 ");
 }
 
 TEST_F(Pack, OtherProgramsCanOpenTheFileAgainOnceThePackIsDone) {
-  write_alias(alias_with({alias_record("", "GONE")}));
+  write_alias(alias_file({alias_record("", "GONE")}));
   int other_open = -1;
   ActingKeyboard keyboard(
       "P\n",
@@ -128,7 +128,7 @@ TEST_F(Pack, OtherProgramsCanOpenTheFileAgainOnceThePackIsDone) {
 }
 
 TEST_F(Pack, RefusedWhileAnotherProgramHasTheFileOpenLeavingItUntouched) {
-  const std::string before = alias_with({alias_record("ANN", "A2"), alias_record("", "GONE")});
+  const std::string before = alias_file({alias_record("ANN", "A2"), alias_record("", "GONE")});
   write_alias(before);
   // A door on another node has the alias file open (shared).
   int door = ::open((dir / "TNDM.NAM").c_str(), O_RDWR);

@@ -12,7 +12,7 @@ const std::string kPair5 = alias_record("ANN JONES", "AJONES", 'Y', 'N');
 
 class RecordCommands : public ManagerTest {
  protected:
-  void SetUp() override { write_alias(alias_with({kPair4, kPair5})); }
+  void SetUp() override { write_alias(alias_file({kPair4, kPair5})); }
 };
 
 TEST_F(RecordCommands, AllowAndLockToggleNToYAndEverythingElseToN) {
@@ -22,14 +22,14 @@ TEST_F(RecordCommands, AllowAndLockToggleNToYAndEverythingElseToN) {
   const Case cases[] = {{'Y', 'N'}, {'N', 'Y'}, {' ', 'N'}, {'X', 'N'}, {'y', 'N'}};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string("flag '") + c.before + "'");
-    write_alias(alias_with({alias_record("JOHN SMITH", "JSMITH", c.before, c.before)}));
+    write_alias(alias_file({alias_record("JOHN SMITH", "JSMITH", c.before, c.before)}));
     EXPECT_EQ(run("4\nA\n"), kQuit);
-    EXPECT_EQ(alias(), alias_with({alias_record("JOHN SMITH", "JSMITH", c.before, c.after)}));
+    EXPECT_EQ(alias(), alias_file({alias_record("JOHN SMITH", "JSMITH", c.before, c.after)}));
     EXPECT_TRUE(text_in(9, 26, std::string(1, c.after), 0x38));
 
-    write_alias(alias_with({alias_record("JOHN SMITH", "JSMITH", c.before, c.before)}));
+    write_alias(alias_file({alias_record("JOHN SMITH", "JSMITH", c.before, c.before)}));
     EXPECT_EQ(run("4\nL\n"), kQuit);
-    EXPECT_EQ(alias(), alias_with({alias_record("JOHN SMITH", "JSMITH", c.after, c.before)}));
+    EXPECT_EQ(alias(), alias_file({alias_record("JOHN SMITH", "JSMITH", c.after, c.before)}));
     EXPECT_TRUE(text_in(8, 26, std::string(1, c.after), 0x38));
   }
 }
@@ -39,7 +39,7 @@ TEST_F(RecordCommands, DeleteAsksInLightCyanAndReadsTheAnswerAtColumn55) {
   EXPECT_TRUE(text_in(18, 2, " Are sure you wish to Delete this record (Enter=No)? ", 0x0B));
   EXPECT_EQ(screen.cursor(), (ScreenPosition{18, 55}));
   EXPECT_EQ(screen.current_attribute(), 0x38);
-  EXPECT_EQ(alias(), alias_with({kPair4, kPair5}));  // no answer, nothing written
+  EXPECT_EQ(alias(), alias_file({kPair4, kPair5}));  // no answer, nothing written
 }
 
 TEST_F(RecordCommands, DeleteBlanksTheFirstNameOnlyForYyOrYy) {
@@ -54,9 +54,9 @@ TEST_F(RecordCommands, DeleteBlanksTheFirstNameOnlyForYyOrYy) {
   const std::string deleted = alias_record("", "JSMITH", 'N', 'Y');
   for (const Case& c : cases) {
     SCOPED_TRACE("answer \"" + c.answer + "\"");
-    write_alias(alias_with({kPair4, kPair5}));
+    write_alias(alias_file({kPair4, kPair5}));
     EXPECT_EQ(run("4\nD\n" + c.answer + "\n"), kQuit);
-    EXPECT_EQ(alias(), alias_with({c.deleted ? deleted : kPair4, kPair5}));
+    EXPECT_EQ(alias(), alias_file({c.deleted ? deleted : kPair4, kPair5}));
     EXPECT_EQ(screen.text(6, 26, 25), c.deleted ? std::string(25, ' ') : kPair4.substr(0, 25));
     EXPECT_TRUE(blank_cells(18, 1, 2, 0x01));
   }
@@ -64,9 +64,9 @@ TEST_F(RecordCommands, DeleteBlanksTheFirstNameOnlyForYyOrYy) {
 
 TEST_F(RecordCommands, DeletingADeletedPairAgainKeepsItDeleted) {
   const std::string deleted = alias_record("", "JSMITH", 'N', 'Y');
-  write_alias(alias_with({deleted}));
+  write_alias(alias_file({deleted}));
   EXPECT_EQ(run("4\nD\nY\n"), kQuit);
-  EXPECT_EQ(alias(), alias_with({deleted}));
+  EXPECT_EQ(alias(), alias_file({deleted}));
 }
 
 TEST_F(RecordCommands, EditReplacesOnlyTheNamesTyped) {
@@ -83,9 +83,9 @@ TEST_F(RecordCommands, EditReplacesOnlyTheNamesTyped) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE("first \"" + c.first + "\", second \"" + c.second + "\"");
-    write_alias(alias_with({kPair4, kPair5}));
+    write_alias(alias_file({kPair4, kPair5}));
     EXPECT_EQ(run("4\nE\n" + c.first + "\n" + c.second + "\n"), kQuit);
-    EXPECT_EQ(alias(), alias_with({c.record_4, kPair5}));
+    EXPECT_EQ(alias(), alias_file({c.record_4, kPair5}));
     EXPECT_EQ(screen.text(6, 26, 25), c.record_4.substr(0, 25));
     EXPECT_TRUE(blank_cells(19, 1, 70, 0x01));
   }
@@ -96,7 +96,7 @@ TEST_F(RecordCommands, EditAsksAtRows18And19) {
   EXPECT_TRUE(text_in(18, 2, "Enter 1st Acct Name (Enter=No Change): john", 0x38));
   EXPECT_TRUE(text_in(19, 2, "Enter 2nd Acct Name (Enter=No Change): ", 0x38));
   EXPECT_EQ(screen.cursor(), (ScreenPosition{19, 41}));
-  EXPECT_EQ(alias(), alias_with({kPair4, kPair5}));  // the edit never finished
+  EXPECT_EQ(alias(), alias_file({kPair4, kPair5}));  // the edit never finished
 }
 
 TEST_F(RecordCommands, NameOver25CharactersIsAskedForAgainWithAMessage) {
@@ -112,25 +112,25 @@ TEST_F(RecordCommands, NameOver25CharactersIsAskedForAgainWithAMessage) {
   EXPECT_EQ(screen.cursor(), (ScreenPosition{19, 41}));
 
   EXPECT_EQ(run("4\nE\n" + too_long + "\nshort\n\n"), kQuit);
-  EXPECT_EQ(alias(), alias_with({alias_record("SHORT", "JSMITH", 'N', 'Y'), kPair5}));
+  EXPECT_EQ(alias(), alias_file({alias_record("SHORT", "JSMITH", 'N', 'Y'), kPair5}));
 }
 
 TEST_F(RecordCommands, PendingNamesOfAnEditAreUsedByOneWriteOnly) {
   EXPECT_EQ(run("4\nE\nfred\n\n5\nA\n"), kQuit);
-  EXPECT_EQ(alias(), alias_with({alias_record("FRED", "JSMITH", 'N', 'Y'), alias_record("ANN JONES", "AJONES", 'Y', 'Y')}));
+  EXPECT_EQ(alias(), alias_file({alias_record("FRED", "JSMITH", 'N', 'Y'), alias_record("ANN JONES", "AJONES", 'Y', 'Y')}));
   EXPECT_EQ(run("4\nD\nY\n5\nL\n"), kQuit);
-  EXPECT_EQ(alias(), alias_with({alias_record("", "JSMITH", 'N', 'Y'), alias_record("ANN JONES", "AJONES", 'N', 'Y')}));
+  EXPECT_EQ(alias(), alias_file({alias_record("", "JSMITH", 'N', 'Y'), alias_record("ANN JONES", "AJONES", 'N', 'Y')}));
 }
 
 TEST_F(RecordCommands, AddWritesAfterTheLastRecordAndKeepsTheRecordShown) {
   EXPECT_EQ(run("2\nN\nbob brown\nbbrown\n\n\n"), kQuit);
-  EXPECT_EQ(alias(), alias_with({kPair4, kPair5, alias_record("BOB BROWN", "BBROWN", 'N', 'Y')}));
+  EXPECT_EQ(alias(), alias_file({kPair4, kPair5, alias_record("BOB BROWN", "BBROWN", 'N', 'Y')}));
   EXPECT_EQ(screen.text(5, 26, 3), " 2 ");
   EXPECT_EQ(row(21), "Allow Flag (Y or N):");  // below the work rows, left standing
   EXPECT_EQ(screen.attribute(21, 1), 0x38);
 
   EXPECT_EQ(run("N\ncy\nc2\ny\nn\nN\ndee\nd2\n\n\n-\n"), kQuit);
-  EXPECT_EQ(alias(), alias_with({kPair4, kPair5, alias_record("BOB BROWN", "BBROWN", 'N', 'Y'),
+  EXPECT_EQ(alias(), alias_file({kPair4, kPair5, alias_record("BOB BROWN", "BBROWN", 'N', 'Y'),
                                  alias_record("CY", "C2", 'Y', 'N'), alias_record("DEE", "D2", 'N', 'Y')}));
   EXPECT_EQ(screen.text(5, 26, 3), " 8 ");  // the count went up by both adds
 }
@@ -142,14 +142,14 @@ TEST_F(RecordCommands, AddAsksAtItsPlaces) {
   EXPECT_TRUE(text_in(20, 5, "Lock Flag (Y/N): x", 0x38));
   EXPECT_TRUE(text_in(21, 1, "Allow Flag (Y or N):", 0x38));
   EXPECT_EQ(screen.cursor(), (ScreenPosition{21, 21}));
-  EXPECT_EQ(alias(), alias_with({kPair4, kPair5}));
+  EXPECT_EQ(alias(), alias_file({kPair4, kPair5}));
 }
 
 TEST_F(RecordCommands, AddWithEnterAtEitherNameWritesNothing) {
   for (const std::string typed : {"N\n\n", "N\nbob\n\n"}) {
     SCOPED_TRACE("typed \"" + typed + "\"");
     EXPECT_EQ(run(typed), kQuit);
-    EXPECT_EQ(alias(), alias_with({kPair4, kPair5}));
+    EXPECT_EQ(alias(), alias_file({kPair4, kPair5}));
     EXPECT_EQ(screen.text(5, 26, 3), " 1 ");
   }
 }
@@ -165,9 +165,9 @@ TEST_F(RecordCommands, AddFlagEntriesOtherThanYOrNGiveTheDefaults) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE("lock \"" + c.lock + "\", allow \"" + c.allow + "\"");
-    write_alias(alias_with({kPair4}));
+    write_alias(alias_file({kPair4}));
     EXPECT_EQ(run("N\nbob\nb2\n" + c.lock + "\n" + c.allow + "\n"), kQuit);
-    EXPECT_EQ(alias(), alias_with({kPair4, alias_record("BOB", "B2", c.lock_flag, c.allow_flag)}));
+    EXPECT_EQ(alias(), alias_file({kPair4, alias_record("BOB", "B2", c.lock_flag, c.allow_flag)}));
   }
 }
 
@@ -175,7 +175,7 @@ TEST_F(RecordCommands, AddNeverOverwritesAPairAnotherProgramAppendedMeanwhile) {
   const std::string recorded = alias_record("REC ORDED", "RECORDED2", 'N', 'N');
   ActingKeyboard keyboard("N\nbob\nb2\n\n", [&] { write_alias(alias() + recorded); }, "\n-\n");
   EXPECT_EQ(run(keyboard), kQuit);
-  EXPECT_EQ(alias(), alias_with({kPair4, kPair5, recorded, alias_record("BOB", "B2", 'N', 'Y')}));
+  EXPECT_EQ(alias(), alias_file({kPair4, kPair5, recorded, alias_record("BOB", "B2", 'N', 'Y')}));
   EXPECT_EQ(screen.text(5, 26, 3), " 7 ");  // "-" from record 1 goes to the new last record
 }
 

@@ -10,8 +10,6 @@
 namespace tndm::testing {
 namespace {
 
-std::string head() { return std::string(50, 'X') + "NY"; }
-
 // Heads and pairs up to record `count`: pair n is named PAIR<n>.
 std::string alias_of(long count) {
   std::string bytes = alias_head_records();
@@ -112,8 +110,8 @@ TEST_F(ScreenLoop, CommandTableComparesTheWholeUpperCasedEntry) {
       {"X\nA\n", allowed_not},
       {"0\nA\n", allowed_not},
       {"AB\nA\n", allowed_not},
-      {"q\nA\n", head()},  // quits before A
-      {"Q\n", head()},
+      {"q\nA\n", alias_head_record()},  // quits before A
+      {"Q\n", alias_head_record()},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE("typed \"" + c.typed + "\"");

@@ -10,7 +10,7 @@ namespace {
 class Search : public ManagerTest {
  protected:
   void SetUp() override {
-    write_alias(alias_with({
+    write_alias(alias_file({
         alias_record("SMITH", "SMITH2"),     // 4
         alias_record("", "GONE"),            // 5, deleted
         alias_record("JONES", ""),           // 6, no second name

@@ -3,7 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "common/file_access.h"
-#include "support/recorder_board.h"
+#include "support/board_builders.h"
+#include "support/test_files.h"
 
 namespace tndm {
 namespace {

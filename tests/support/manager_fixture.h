@@ -14,7 +14,7 @@
 #include "manager/command_loop.h"
 #include "platform/keyboard.h"
 #include "platform/text_screen.h"
-#include "support/manager_files.h"
+#include "support/board_builders.h"
 #include "support/test_files.h"
 
 namespace tndm::testing {
