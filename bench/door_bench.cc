@@ -64,7 +64,7 @@ class DoorBoard {
     write_users(dir_ / "USERS", records, kAccount);
     write_aliases(dir_ / "TNDM.NAM", records, kCaller, kAccount);
     write_door_info(dir_ / "PCB1.SYS", kCaller);
-    write_file(dir_ / "PWRD", "SYSOP,110,120,9999\r\nNEW,10,30,100\r\nREGULAR,20,60,500\r\n");
+    write_file(dir_ / "PWRD", pwrd_file());
     write_configuration(dir_ / "TNDM.CFG", dir_.path());
   }
 
@@ -92,13 +92,13 @@ class DoorBoard {
 
   // Whether the last run took the hand-off path for the last record.
   bool handed_on() const {
-    std::string expected = door_log_record("      User Logged in as: " + name25(kAccount)) +
-                           door_log_record("      First time in TNDM today");
+    std::string expected =
+        log_lines({"      User Logged in as: " + name25(kAccount), "      First time in TNDM today"});
     std::string log = read_file(dir_ / "CALLERS");
     std::string door_info = read_file(dir_ / "PCB2.SYS");
     return log.size() == 3 * kLogRecordLength && log.substr(kLogRecordLength) == expected &&
            door_info.substr(84, 25) == name25(kAccount) &&
-           door_info.substr(23, 2) == int16_to_bytes(static_cast<int16_t>(records_));
+           door_info.substr(23, 2) == testing::int16_bytes(static_cast<int16_t>(records_));
   }
 
   const std::string& directory() const { return dir_.path(); }

@@ -24,9 +24,7 @@
 #include "board_files.h"
 #include "child_run.h"
 #include "common/alias_file.h"
-#include "common/callers_log.h"
 #include "platform/console.h"
-#include "recorder/log_lines.h"
 #include "recorder/recorder_run.h"
 
 using namespace tndm;
@@ -48,9 +46,9 @@ class DiscardingConsole : public Console {
 };
 
 // A node whose caller and newest user are both unknown to the alias file.
-class RecorderBoard {
+class RecorderBenchBoard {
  public:
-  explicit RecorderBoard(long records) : alias_length_((kHeadRecords + records) * kAliasRecordLength) {
+  explicit RecorderBenchBoard(long records) : alias_length_((kHeadRecords + records) * kAliasRecordLength) {
     write_users(dir_ / "USERS", records, kNewUser);
     write_aliases(dir_ / "TNDM.NAM", records, "LAST CALLER", "LAST USER");
     write_door_info(dir_ / "PCB1.SYS", kCaller);
@@ -74,11 +72,11 @@ class RecorderBoard {
   // Whether the last run scanned to the end and appended the pair.
   bool appended() const {
     std::string alias = read_file(dir_ / "TNDM.NAM");
-    std::string pair = AliasRecord{name25(kCaller), name25(kNewUser)}.to_bytes();
+    std::string pair = alias_record(kCaller, kNewUser);
     std::string log = read_file(dir_ / "CALLERS");
     return static_cast<long>(alias.size()) == alias_length_ + kAliasRecordLength &&
            alias.substr(alias_length_, 50) == pair.substr(0, 50) &&
-           log == recorder_log_record(pair_added_text(name25(kCaller), name25(kNewUser)));
+           log == log_lines({"   " + name25(kCaller) + "/ " + name25(kNewUser) + " added "});
   }
 
   const std::string& directory() const { return dir_.path(); }
@@ -91,7 +89,7 @@ class RecorderBoard {
 };
 
 // The built recorder's own peak memory for one run.
-long recorder_peak_kib(const RecorderBoard& board) {
+long recorder_peak_kib(const RecorderBenchBoard& board) {
   board.refresh();
   ChildRun run = run_built_program("tndmlink", board.directory());
   if (run.exit_code != 0 || !board.appended()) {
@@ -104,8 +102,8 @@ long recorder_peak_kib(const RecorderBoard& board) {
 }  // namespace
 
 int main() {
-  RecorderBoard small(kSmall);
-  RecorderBoard large(kLargest);
+  RecorderBenchBoard small(kSmall);
+  RecorderBenchBoard large(kLargest);
 
   // The built program first: its memory, the files into the page cache, the path checked.
   long small_memory = std::max(recorder_peak_kib(small), recorder_peak_kib(small));

@@ -1,12 +1,11 @@
 // A scan of a USERS file of 32767 records, record by record through the file
 // runtime, against reading the same file plainly in large blocks; and the
 // memory the scan needs for a small and for the largest file.
-#include <unistd.h>
-
 #include <cstdio>
 #include <string>
 
 #include "bench_support.h"
+#include "board_files.h"
 #include "common/file_access.h"
 #include "common/user_record.h"
 
@@ -14,18 +13,6 @@ using namespace tndm;
 using namespace tndm::bench;
 
 namespace {
-
-std::string make_users(const std::string& path, long records) {
-  std::string record(kUserRecordLength, ' ');
-  FILE* out = std::fopen(path.c_str(), "wb");
-  for (long n = 1; n <= records; ++n) {
-    std::string name = "USER " + std::to_string(n);
-    record.replace(0, 25, name + std::string(25 - name.size(), ' '));
-    std::fwrite(record.data(), 1, record.size(), out);
-  }
-  std::fclose(out);
-  return path;
-}
 
 // Looks for a name that is only in the last record, as the door does.
 long scan(const std::string& path, const std::string& wanted) {
@@ -40,11 +27,12 @@ long scan(const std::string& path, const std::string& wanted) {
 }  // namespace
 
 int main() {
-  char dir_template[] = "/tmp/tndm-bench-XXXXXX";
-  std::string dir = ::mkdtemp(dir_template);
-  std::string small = make_users(dir + "/USERS.SMALL", 100);
-  std::string large = make_users(dir + "/USERS", 32767);
-  std::string last = "USER 32767" + std::string(15, ' ');
+  ScratchDir dir;
+  std::string small = dir / "USERS.SMALL";
+  std::string large = dir / "USERS";
+  write_users(small, 100, "USER 100");
+  write_users(large, 32767, "USER 32767");
+  std::string last = name25("USER 32767");
 
   scan(small, last);
   long small_memory = peak_memory_kib();
@@ -57,8 +45,5 @@ int main() {
 
   bool ok = report_ratio("USERS scan, 32767 records", runtime / plain, 2.0);
   std::printf("%-48s %ld KiB -> %ld KiB\n", "peak memory, 100 -> 32767 records", small_memory, large_memory);
-  std::remove(small.c_str());
-  std::remove(large.c_str());
-  ::rmdir(dir.c_str());
   return ok ? 0 : 1;
 }

@@ -36,22 +36,25 @@ ConfigurationItems door_items() {
   };
 }
 
+namespace {
+
+ConfigurationItems overlaid(ConfigurationItems items, const ConfigurationItems& overrides) {
+  for (const auto& [item, line] : overrides) items.insert_or_assign(item, line);
+  return items;
+}
+
+}  // namespace
+
 ConfigurationItems word_items() {
   ConfigurationItems items;
-  for (int item = 1; item <= 22; ++item) items[item] = "ITEM" + std::to_string(item);
-  items[23] = "0";
+  for (int item = 1; item <= 22; ++item) items.emplace(item, "ITEM" + std::to_string(item));
+  items.emplace(23, "0");
   return items;
 }
 
 ConfigurationItems recorder_items() {
-  ConfigurationItems items = word_items();
-  items[1] = "PCBOARD.SYS";
-  items[4] = "USERS";
-  items[6] = "CALLERS";
-  items[12] = "ALIAS.DAT";
-  items[13] = "N";
-  items[15] = "Y";
-  return items;
+  return overlaid(word_items(),
+                  {{1, "PCBOARD.SYS"}, {4, "USERS"}, {6, "CALLERS"}, {12, "ALIAS.DAT"}, {13, "N"}, {15, "Y"}});
 }
 
 std::string configuration_lines(const ConfigurationItems& items, size_t lines) {
@@ -64,15 +67,11 @@ std::string configuration_lines(const ConfigurationItems& items, size_t lines) {
 }
 
 std::string configuration_text(const ConfigurationItems& overrides) {
-  ConfigurationItems items = door_items();
-  for (const auto& [item, line] : overrides) items[item] = line;
-  return configuration_lines(items);
+  return configuration_lines(overlaid(door_items(), overrides));
 }
 
 std::string manager_configuration(const std::string& alias_file, size_t lines) {
-  ConfigurationItems items = word_items();
-  items[12] = alias_file;
-  return configuration_lines(items, lines);
+  return configuration_lines(overlaid(word_items(), {{12, alias_file}}), lines);
 }
 
 std::string alias_record(std::string_view first, std::string_view second, char lock, char allow) {
