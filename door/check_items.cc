@@ -80,8 +80,8 @@ std::string check_alias_file(CheckReport& report, const RunState& state) {
   check.verdict += ", " + std::to_string(std::max(0L, records - kHeadRecords)) + " pairs after the head records";
   if (check.probe.size % kAliasRecordLength != 0)
     report.warn(12, std::to_string(check.probe.size) + " bytes are not a whole number of " +
-                        std::to_string(kAliasRecordLength) + "-byte records: the programs count " +
-                        std::to_string(records) + " records, the last one torn");
+                        std::to_string(kAliasRecordLength) + "-byte records (a torn record at the end): " +
+                        "the programs count " + std::to_string(records));
   return check.verdict;
 }
 
