@@ -37,6 +37,16 @@ struct LineCount {
   std::string line23;
 };
 
+// Closes the channel a failure left open. The failure itself is what the
+// report names; a second one while closing a file that was only read adds
+// nothing to it.
+void close_after_failure(int channel) {
+  try {
+    close_file(channel);
+  } catch (const RunError&) {
+  }
+}
+
 LineCount count_lines(std::string_view path) {
   LineCount count;
   try {
@@ -46,10 +56,11 @@ LineCount count_lines(std::string_view path) {
       std::string line = read_line(kWorkChannel);
       if (++count.lines == kConfigurationItems) count.line23 = line;
     }
+    close_file(kWorkChannel);
   } catch (const RunError& failure) {
     count.error = failure.number();
+    close_after_failure(kWorkChannel);
   }
-  close_file(kWorkChannel);
   return count;
 }
 
@@ -65,7 +76,9 @@ void report_read_failure(CheckReport& report, const RunError& failure, const Lin
     report.fail(kConfigurationItems, visible(count.line23) + " is not a whole number from -32768 to 32767: " +
                                          kDoorGivesUp);
   } else {
-    report.fail(count.lines + 1, error + ": " + kDoorGivesUp);
+    // Where the count stopped on the same failure, that is its line; a
+    // failure only the second reading met belongs to the file as a whole.
+    report.fail(count.error == number ? count.lines + 1 : 0, error + ": " + kDoorGivesUp);
   }
 }
 
@@ -85,7 +98,7 @@ int check_configuration(RunState& state, std::string_view command_tail) {
     load_door_configuration(state, path);
     loaded = true;
   } catch (const RunError& failure) {
-    close_file(kWorkChannel);
+    close_after_failure(kWorkChannel);
     state.reading_configuration = false;
     report_read_failure(report, failure, count);
   }
@@ -100,6 +113,9 @@ int check_configuration(RunState& state, std::string_view command_tail) {
       else report.item_not_read(n);
     }
   }
+  if (loaded && count.error != 0)
+    report.warn(0, "the file could not be read to its end, error " + std::to_string(count.error) + " (" +
+                       error_text(count.error) + "): lines after the 23rd were not counted");
   if (count.opened && count.error == 0 && count.lines > kConfigurationItems)
     report.warn(kConfigurationItems + 1, std::to_string(count.lines - kConfigurationItems) +
                                              " more lines after the 23rd: no program reads them");
