@@ -35,7 +35,7 @@ struct FileCheck {
 // warning says so), then the DOS name resolved. Reports each blank at either
 // end, a drive letter without its TNDM_DRIVE_ variable, and whatever would
 // make the open fail (with the error number and location the door would
-// report) as findings of `line`.
+// report) as findings of `line`. Opens nothing and never throws.
 FileCheck check_file(CheckReport& report, int line, std::string_view value, const FileUse& use);
 
 }  // namespace tndm

@@ -17,7 +17,9 @@ namespace tndm {
 // Checks the configuration that `command_tail` names (as the door chooses
 // it), reading it into `state` through the door's own reader, and writes the
 // report to the console. Returns the exit code: 0 when the door would run, 1
-// when it would fail (the report says why).
+// when it would fail (the report says why). Never throws: a configuration
+// that cannot be read, like any file the door could not use, is a finding of
+// the report.
 int check_configuration(RunState& state, std::string_view command_tail);
 
 }  // namespace tndm
