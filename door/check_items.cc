@@ -39,9 +39,9 @@ void check_word(CheckReport& report, int line, std::string_view value) {
 // sysop wrote something there all the same.
 std::string not_configured(CheckReport& report, int line, std::string_view value, size_t needed) {
   if (!value.empty())
-    report.warn(line, std::to_string(value.size()) + " character" + (value.size() == 1 ? "" : "s") +
-                          " do not name a file here (" + std::to_string(needed) +
-                          " or more do): the door leaves it out");
+    report.warn(line, std::to_string(value.size()) +
+                          (value.size() == 1 ? " character does not" : " characters do not") +
+                          " name a file here (" + std::to_string(needed) + " or more do): the door leaves it out");
   return "not configured: the door leaves it out";
 }
 
