@@ -20,8 +20,10 @@ std::string item_line(int number, std::string_view value_shown, std::string_view
   char label[8];
   std::snprintf(label, sizeof label, "%2d ", number);
   // Columns keep short values in line; a long one just pushes the rest along.
-  return std::string(label) + padded(info.meaning, 21) + " " + padded(value_shown, 24) + " " +
-         padded(std::string("[") + info.used_by + "]", 16) + " " + std::string(verdict);
+  std::string line = std::string(label) + padded(info.meaning, 21) + " " + padded(value_shown, 24) + " " +
+                     padded(std::string("[") + info.used_by + "]", 16) + " " + std::string(verdict);
+  line.erase(line.find_last_not_of(' ') + 1);
+  return line;
 }
 
 }  // namespace

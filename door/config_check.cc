@@ -71,7 +71,7 @@ void report_read_failure(CheckReport& report, const RunError& failure, const Lin
     report.fail(0, "the file cannot be read, " + error + ": " + kDoorGivesUp);
   } else if (number == error::input_past_end) {
     report.fail(count.lines + 1, "the file ends after " + std::to_string(count.lines) +
-                                     " lines; the door needs 23: " + kDoorGivesUp);
+                                     (count.lines == 1 ? " line" : " lines") + "; the door needs 23: " + kDoorGivesUp);
   } else if (number == error::overflow) {
     report.fail(kConfigurationItems, visible(count.line23) + " is not a whole number from -32768 to 32767: " +
                                          kDoorGivesUp);
@@ -109,7 +109,7 @@ int check_configuration(RunState& state, std::string_view command_tail) {
     // Lines after a missing one would be judged under the wrong numbers.
     int read = count.opened ? std::min(count.lines, kConfigurationItems - 1) : 0;
     for (int n = 1; n <= kConfigurationItems; ++n) {
-      if (n <= read) report.item(n, item_text(state.config, n), "not judged");
+      if (n <= read) report.item(n, item_text(state.config, n), "not judged: the door stops before it");
       else report.item_not_read(n);
     }
   }
