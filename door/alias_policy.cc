@@ -40,7 +40,7 @@ void run_new_user_stage(RunState& state) {
   close_file(kWorkChannel);
   open_file(state.config.new_user_flag_file, kWorkChannel, FileKind::record, Access::read_write, Sharing::shared);
   close_file(kWorkChannel);
-  if (state.config.lock_policy == "ALL") run_locked_out_stage(state);
+  if (locks_out_new_users(state.config)) run_locked_out_stage(state);
   if (state.shows_new_user) show_display_file(state, state.config.new_user_display);
   state.allowed = true;
 }

@@ -15,6 +15,9 @@ namespace tndm {
 // Failure: the open's or read's error.
 void look_up_alias(RunState& state);
 
+// lock_policy "ALL": every new user ends in the locked-out stage.
+inline bool locks_out_new_users(const Configuration& c) { return c.lock_policy == "ALL"; }
+
 // The caller has no pair (or no second-board account without an alias
 // file): status 3, closes the working file, creates new_user_flag_file when
 // missing, then either ends in the locked-out stage (lock_policy "ALL") or

@@ -16,11 +16,10 @@ std::string_view configuration_path(std::string_view command_tail) {
   return command_tail.empty() ? "tndm.cfg" : command_tail;
 }
 
-void read_door_configuration(RunState& state, std::string_view path) {
-  std::string opening = "    Opening TNDM.CFG as: " + std::string(path);
+void load_door_configuration(RunState& state, std::string_view path) {
   Region region(state, location::configuration_read);
   state.reading_configuration = true;
-  state.config = read_configuration(path, kWorkChannel, Access::read);
+  read_configuration_into(state.config, path, kWorkChannel, Access::read);
   state.reading_configuration = false;
   if (state.config.alias_file.size() < 2) {
     state.no_alias_file = true;
@@ -28,14 +27,15 @@ void read_door_configuration(RunState& state, std::string_view path) {
     state.locked = false;
   }
   state.trace_mode = state.config.log_mode == "D";
-  if (state.trace_mode) console().write_line(opening);
   state.logging = state.config.log_mode != "Y";
 }
 
-namespace {
+void read_door_configuration(RunState& state, std::string_view path) {
+  std::string opening = "    Opening TNDM.CFG as: " + std::string(path);
+  load_door_configuration(state, path);
+  if (state.trace_mode) console().write_line(opening);
+}
 
-// Stage 15, after the log is open: the policy checks and which display and
-// flag files are configured.
 void set_option_flags(RunState& state) {
   const Configuration& c = state.config;
   state.allow_check = c.allow_policy == "Y";
@@ -46,8 +46,6 @@ void set_option_flags(RunState& state) {
   state.shows_not_allowed = is_configured(c.not_allowed_display);
   state.makes_first_call_flag = is_configured(c.first_call_flag_file);
 }
-
-}  // namespace
 
 void run_door(RunState& state, std::string_view command_tail) {
   state.location = 0;

@@ -11,11 +11,19 @@ namespace tndm {
 // The configuration path: the command tail, or "tndm.cfg" when it is empty.
 std::string_view configuration_path(std::string_view command_tail);
 
-// Reads the configuration (stage 10) and sets the flags that come from it
-// right away: no_alias_file (with allowed and locked), trace_mode, logging.
-// In trace mode shows "    Opening TNDM.CFG as: " and the path.
-// Failure: the read's error, with reading_configuration still set.
+// Reads the configuration into state.config and sets the flags that come from
+// it right away: no_alias_file (with allowed and locked), trace_mode, logging.
+// Shows nothing. Failure: the read's error, with reading_configuration still
+// set and the items read before the failure in state.config.
+void load_door_configuration(RunState& state, std::string_view path);
+
+// Stage 10: load_door_configuration, and in trace mode shows
+// "    Opening TNDM.CFG as: " and the path.
 void read_door_configuration(RunState& state, std::string_view path);
+
+// Stage 15, after the log is open: lock_check and allow_check from the policy
+// words, and which display and flag files are configured.
+void set_option_flags(RunState& state);
 
 // Runs the stages from start-up to an exit: every path ends the program
 // through the exit routine. Failure: any error of a stage, for the handler

@@ -1,7 +1,10 @@
 // tndm, the door: started by the first board when a caller chooses it, it
 // hands him on into the second board under his account there.
+#include <cstring>
+
 #include "common/program.h"
 #include "common/run_error.h"
+#include "door/config_check.h"
 #include "door/driver.h"
 #include "door/status_log.h"
 #include "platform/serial_kit.h"
@@ -10,9 +13,12 @@ namespace {
 
 constexpr const char* kUsage =
     "Usage: tndm [CONFIG]\n"
+    "       tndm --check [CONFIG]\n"
     "Started by the first board when a caller chooses the door: reads CONFIG\n"
     "(tndm.cfg in the current directory when none is given), writes the second\n"
-    "board's PCBOARD.SYS and tndm$.bat, and logs to the CALLERS log.";
+    "board's PCBOARD.SYS and tndm$.bat, and logs to the CALLERS log.\n"
+    "--check tells what the door makes of each line of CONFIG and writes nothing.\n"
+    "See tndm(1) and tndm.cfg(5).";
 
 }  // namespace
 
@@ -20,6 +26,8 @@ int main(int argc, char** argv) {
   if (tndm::answer_help_or_version(argc, argv, "tndm", kUsage)) return 0;
   tndm::SerialKit serial;
   tndm::RunState state(serial);
+  if (argc >= 2 && std::strcmp(argv[1], "--check") == 0)
+    return tndm::check_configuration(state, tndm::command_tail(argc - 1, argv + 1));
   try {
     tndm::run_door(state, tndm::command_tail(argc, argv));
   } catch (const tndm::RunError& failure) {

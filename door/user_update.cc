@@ -102,8 +102,7 @@ void look_up_level_limits(RunState& state) {
 void run_not_found_ending(RunState& state) {
   Region region(state, location::not_found);
   close_file(kWorkChannel);
-  // Two characters already name a flag file here, unlike the display items.
-  if (state.config.not_found_flag_file.size() >= 2) {
+  if (makes_not_found_flag(state.config)) {
     open_file(state.config.not_found_flag_file, kWorkChannel, FileKind::byte, Access::read_write,
               Sharing::shared);
     close_file(kWorkChannel);

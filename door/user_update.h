@@ -40,6 +40,10 @@ void update_user_record(RunState& state);
 // or a read error.
 void look_up_level_limits(RunState& state);
 
+// Two characters already name the not-found flag file, unlike the display
+// items, which need three.
+inline bool makes_not_found_flag(const Configuration& c) { return c.not_found_flag_file.size() >= 2; }
+
 // Closes the USERS or PWRD file, creates not_found_flag_file when it is 2 or
 // more characters long, shows not_found_display, reports status 10 and ends
 // the door.

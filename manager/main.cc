@@ -12,7 +12,8 @@ constexpr const char* kUsage =
     "Usage: tndmmgr\n"
     "The sysop's full-screen editor of the alias file named in tndM.CFG in the current\n"
     "directory: browse, add, edit, delete, lock, allow, search, go to a record, and pack\n"
-    "(the pack leaves a .BAK copy of the file as it was). Needs a terminal of 80 x 25 or more.";
+    "(the pack leaves a .BAK copy of the file as it was). Needs a terminal of 80 x 25 or more.\n"
+    "See tndmmgr(1) and tndm.cfg(5).";
 
 }  // namespace
 

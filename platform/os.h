@@ -22,6 +22,10 @@ class Os {
   virtual ssize_t pread(int fd, void* buffer, size_t count, off_t offset);
   virtual ssize_t pwrite(int fd, const void* buffer, size_t count, off_t offset);
   virtual int fstat(int fd, struct stat* info);
+  virtual int stat(const char* path, struct stat* info);
+  // Whether this process may use `path` in `mode` (R_OK, W_OK, X_OK), judged
+  // by its effective user and group, as an open would be.
+  virtual int eaccess(const char* path, int mode);
   virtual int ftruncate(int fd, off_t length);
   virtual int fsync(int fd);
   virtual int close(int fd);

@@ -9,7 +9,8 @@ int main(int argc, char** argv) {
           "Usage: tndmlink\n"
           "Run after a caller's new-user registration on the second board. Reads tndM.CFG in the\n"
           "current directory, pairs the caller's first-board name with the newest second-board\n"
-          "user in the alias file unless either already has a pair, and logs one CALLERS line."))
+          "user in the alias file unless either already has a pair, and logs one CALLERS line.\n"
+          "See tndmlink(1) and tndm.cfg(5)."))
     return 0;
   tndm::run_recorder();
 }

@@ -4,13 +4,6 @@
 
 namespace tndm {
 
-NewPairFlags new_pair_flags(std::string_view lock_policy, std::string_view allow_policy) {
-  NewPairFlags flags;
-  flags.locked = compare_text(lock_policy, "ALL") == 0;
-  flags.allowed = compare_text(allow_policy, "ALL") == 0 || compare_text(allow_policy, "N") == 0;
-  return flags;
-}
-
 bool pair_known(AliasFile& alias, long alias_count, std::string_view first_board_name,
                 std::string_view newest_user_name) {
   // The head records are never pairs; the scan stops at the count taken when

@@ -7,18 +7,9 @@
 #include <string_view>
 
 #include "common/alias_file.h"
+#include "common/new_pair_flags.h"
 
 namespace tndm {
-
-struct NewPairFlags {
-  bool locked = false;   // lock flag "Y"
-  bool allowed = false;  // allow flag "Y"
-};
-
-// Each policy word is compared as the whole line, exactly: a new pair is
-// locked only when `lock_policy` is "ALL", and allowed when `allow_policy` is
-// "ALL" or "N" ("Y", lower case or a trailing blank give "not allowed").
-NewPairFlags new_pair_flags(std::string_view lock_policy, std::string_view allow_policy);
 
 // True when a pair record from record 4 up to `alias_count` holds
 // `newest_user_name` as its second name or `first_board_name` as its first

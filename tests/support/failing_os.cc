@@ -14,14 +14,15 @@ struct FailingOs::Counts {
 };
 
 const char* name_of(FileCall call) {
-  static const char* const names[] = {"open",      "read",  "pread", "pwrite", "fstat",
-                                      "ftruncate", "fsync", "close", "flock",  "lock_region"};
+  static const char* const names[] = {"open",  "read",  "pread", "pwrite",      "fstat", "ftruncate",
+                                      "fsync", "close", "flock", "lock_region", "stat",  "eaccess"};
   return names[static_cast<int>(call)];
 }
 
 FileCalls FileCalls::all() {
-  return {FileCall::open,      FileCall::read,  FileCall::pread, FileCall::pwrite, FileCall::fstat,
-          FileCall::ftruncate, FileCall::fsync, FileCall::close, FileCall::flock,  FileCall::lock_region};
+  return {FileCall::open,      FileCall::read,  FileCall::pread, FileCall::pwrite,      FileCall::fstat,
+          FileCall::ftruncate, FileCall::fsync, FileCall::close, FileCall::flock,       FileCall::lock_region,
+          FileCall::stat,      FileCall::eaccess};
 }
 
 FailingOs::FailingOs(FileCalls counted, Fault fault) : counted_kinds_(counted), fault_(fault) {
@@ -89,5 +90,9 @@ int FailingOs::flock(int fd, int operation) { return fails(FileCall::flock) ? -1
 int FailingOs::lock_region(int fd, int command, struct flock* lock) {
   return fails(FileCall::lock_region) ? -1 : Os::lock_region(fd, command, lock);
 }
+
+int FailingOs::stat(const char* path, struct stat* info) { return fails(FileCall::stat) ? -1 : Os::stat(path, info); }
+
+int FailingOs::eaccess(const char* path, int mode) { return fails(FileCall::eaccess) ? -1 : Os::eaccess(path, mode); }
 
 }  // namespace tndm::testing

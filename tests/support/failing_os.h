@@ -18,7 +18,7 @@
 
 namespace tndm::testing {
 
-enum class FileCall { open, read, pread, pwrite, fstat, ftruncate, fsync, close, flock, lock_region };
+enum class FileCall { open, read, pread, pwrite, fstat, ftruncate, fsync, close, flock, lock_region, stat, eaccess };
 const char* name_of(FileCall call);
 
 // A set of FileCall kinds.
@@ -69,6 +69,8 @@ class FailingOs : public Os {
   int close(int fd) override;
   int flock(int fd, int operation) override;
   int lock_region(int fd, int command, struct flock* lock) override;
+  int stat(const char* path, struct stat* info) override;
+  int eaccess(const char* path, int mode) override;
 
  private:
   struct Counts;

@@ -1,0 +1,183 @@
+#include "door/check_items.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "common/alias_file.h"
+#include "common/file_access.h"
+#include "common/new_pair_flags.h"
+#include "common/run_error.h"
+#include "common/text.h"
+#include "common/user_record.h"
+#include "door/alias_policy.h"
+#include "door/caller_link.h"
+#include "door/check_files.h"
+#include "door/hand_off.h"
+#include "door/user_update.h"
+#include "platform/serial_kit.h"
+
+namespace tndm {
+namespace {
+
+// Policy words are compared as whole lines, exactly.
+void check_word(CheckReport& report, int line, std::string_view value) {
+  size_t first = value.find_first_not_of(' ');
+  size_t last = value.find_last_not_of(' ');
+  std::string word = first == std::string_view::npos ? "" : std::string(value.substr(first, last - first + 1));
+  if (!value.empty() && value.back() == ' ')
+    report.warn(line, "trailing blank: " + visible(value) + " is not " + visible(word) +
+                          ": the programs compare the whole line");
+  if (!value.empty() && value.front() == ' ')
+    report.warn(line, "leading blank: " + visible(value) + " is not " + visible(word) +
+                          ": the programs compare the whole line");
+  if (upper_case(word) != word)
+    report.warn(line, "lower case: " + visible(word) + " is not " + visible(upper_case(word)) +
+                          ": the programs compare the word exactly");
+}
+
+// A display or flag line too short to count names no file; said when the
+// sysop wrote something there all the same.
+std::string not_configured(CheckReport& report, int line, std::string_view value, size_t needed) {
+  if (!value.empty())
+    report.warn(line, std::to_string(value.size()) +
+                          (value.size() == 1 ? " character does not" : " characters do not") +
+                          " name a file here (" + std::to_string(needed) + " or more do): the door leaves it out");
+  return "not configured: the door leaves it out";
+}
+
+std::string check_display(CheckReport& report, int line, std::string_view value, bool shown, long location,
+                          const char* runs) {
+  if (!shown) return not_configured(report, line, value, 3);
+  FileUse use{.reads = true, .missing_error = error::file_not_found, .location = location, .runs = runs};
+  return "configured: " + check_file(report, line, value, use).verdict;
+}
+
+std::string check_users(CheckReport& report, const Configuration& c) {
+  FileUse use{.reads = true, .writes = true, .missing_note = "every caller with a pair would be not found",
+              .location = location::users_search, .runs = "a known caller's run"};
+  FileCheck check = check_file(report, 4, c.second_users_file, use);
+  if (check.probe.type == EntryType::regular)
+    check.verdict += ", " + std::to_string(count_records(check.probe.size, kUserRecordLength)) + " records";
+  return check.verdict;
+}
+
+std::string check_alias_file(CheckReport& report, const RunState& state) {
+  const std::string& value = state.config.alias_file;
+  if (state.no_alias_file) {
+    // The recorder and the manager have no such rule: they open the name.
+    if (value.empty())
+      report.warn(12, "empty: the door uses no alias file, but tndmlink and tndmmgr fail on it with error 52");
+    else
+      report.warn(12, "1 character: the door uses no alias file, but tndmlink and tndmmgr open a file " +
+                          visible(value));
+    return "no alias file: each caller's own name is looked up in the USERS file";
+  }
+  FileUse use{.reads = true, .writes = true, .missing_note = "every caller would be handed on as a new user",
+              .location = location::alias_lookup, .runs = "every caller's run but the sysop's"};
+  FileCheck check = check_file(report, 12, value, use);
+  if (check.probe.type != EntryType::regular) return check.verdict;
+  long records = count_records(check.probe.size, kAliasRecordLength);
+  check.verdict += ", " + std::to_string(std::max(0L, records - kHeadRecords)) + " pairs after the head records";
+  if (check.probe.size % kAliasRecordLength != 0)
+    report.warn(12, std::to_string(check.probe.size) + " bytes are not a whole number of " +
+                        std::to_string(kAliasRecordLength) + "-byte records (a torn record at the end): " +
+                        "the programs count " + std::to_string(records));
+  return check.verdict;
+}
+
+std::string check_launch(CheckReport& report, const Configuration& c) {
+  if (c.launch_command.empty()) report.warn(11, "empty: tndm$.bat would hold only the launch options");
+  FileUse use{.writes = true, .location = location::hand_off, .runs = "every hand-off"};
+  return visible(c.launch_command + " /C:7") + " for a remote caller at 38400, " +
+         visible(c.launch_command + kLocalLaunchOptions) + " at the console, into " +
+         check_file(report, 11, kLaunchBatchName, use).verdict;
+}
+
+std::string lock_policy_verdict(const RunState& state) {
+  std::string verdict = state.lock_check ? "door: lock flags enforced" : "door: lock flags not enforced";
+  if (locks_out_new_users(state.config)) verdict += ", every new user locked out";
+  bool locked = new_pair_flags(state.config.lock_policy, state.config.allow_policy).locked;
+  return verdict + (locked ? "; recorder: new pairs locked" : "; recorder: new pairs not locked");
+}
+
+std::string allow_policy_verdict(const RunState& state) {
+  std::string verdict = state.allow_check ? "door: allow flags enforced" : "door: allow flags not enforced";
+  bool allowed = new_pair_flags(state.config.lock_policy, state.config.allow_policy).allowed;
+  return verdict + (allowed ? "; recorder: new pairs allowed" : "; recorder: new pairs not allowed");
+}
+
+std::string log_mode_verdict(const RunState& state) {
+  if (state.trace_mode) return "trace: status and trace lines in the CALLERS log";
+  if (!state.logging) return "no status lines in the CALLERS log (errors are still logged)";
+  return "status lines in the CALLERS log";
+}
+
+std::string port_verdict(const Configuration& c) {
+  if (!names_irq(c.port_setting))
+    return "the port digit of the first PCBOARD.SYS (1 to 4: /dev/ttyS0 to /dev/ttyS3, or TNDM_COM1 to TNDM_COM4)";
+  int base = base_address_of(c.port_setting);
+  char address[16];
+  std::snprintf(address, sizeof address, "%X", base);
+  std::string device = SerialKit::device_for_port(base);
+  return "IRQ " + std::to_string(irq_of(c.port_setting)) + ", base address " + address + ": " +
+         (device.empty() ? "no serial port, remote callers are sent nothing" : device);
+}
+
+}  // namespace
+
+void check_items(CheckReport& report, const RunState& state) {
+  const Configuration& c = state.config;
+  FileUse first_info{.reads = true, .missing_error = error::illegal_function_call,
+                     .missing_note = "the first board writes it before it starts the door",
+                     .location = location::first_door_info, .runs = "every run"};
+  report.item(1, c.first_pcboard_sys, check_file(report, 1, c.first_pcboard_sys, first_info).verdict);
+  report.item(2, c.reserved_2, "not used");
+  FileUse second_info{.writes = true, .location = location::hand_off, .runs = "every hand-off"};
+  report.item(3, c.second_pcboard_sys, check_file(report, 3, c.second_pcboard_sys, second_info).verdict);
+  report.item(4, c.second_users_file, check_users(report, c));
+  FileUse pwrd{.reads = true, .missing_error = error::file_not_found, .location = location::level_limits,
+               .runs = "a known caller's run"};
+  report.item(5, c.second_pwrd_file, check_file(report, 5, c.second_pwrd_file, pwrd).verdict);
+  FileUse log{.writes = true, .location = location::log_opening, .runs = "every run",
+              .failure_note = "with the fatal report and exit code 255"};
+  report.item(6, c.callers_log, check_file(report, 6, c.callers_log, log).verdict);
+  FileUse not_found_flag{.reads = true, .writes = true, .location = location::not_found, .runs = "a not-found ending"};
+  report.item(7, c.not_found_flag_file,
+              makes_not_found_flag(c) ? "configured: " + check_file(report, 7, c.not_found_flag_file, not_found_flag).verdict
+                                      : not_configured(report, 7, c.not_found_flag_file, 2));
+  report.item(8, c.not_found_display,
+              check_display(report, 8, c.not_found_display, state.shows_not_found, location::not_found,
+                            "a not-found ending"));
+  // The door opens the new-user flag file whatever the line holds.
+  FileUse new_user_flag{.reads = true, .writes = true, .location = location::new_user, .runs = "a new user's run"};
+  report.item(9, c.new_user_flag_file, "always used: " + check_file(report, 9, c.new_user_flag_file, new_user_flag).verdict);
+  report.item(10, c.new_user_display,
+              check_display(report, 10, c.new_user_display, state.shows_new_user, location::new_user,
+                            "a new user's run"));
+  report.item(11, c.launch_command, check_launch(report, c));
+  report.item(12, c.alias_file, check_alias_file(report, state));
+  check_word(report, 13, c.lock_policy);
+  report.item(13, c.lock_policy, lock_policy_verdict(state));
+  report.item(14, c.locked_display,
+              check_display(report, 14, c.locked_display, state.shows_locked, location::locked_out,
+                            "a locked-out caller's run"));
+  check_word(report, 15, c.allow_policy);
+  report.item(15, c.allow_policy, allow_policy_verdict(state));
+  report.item(16, c.not_allowed_display,
+              check_display(report, 16, c.not_allowed_display, state.shows_not_allowed,
+                            location::not_allowed_display, "a not-allowed caller's run"));
+  FileUse first_call{.writes = true, .location = location::user_update, .runs = "a first call of the day"};
+  report.item(17, c.first_call_flag_file,
+              state.makes_first_call_flag
+                  ? "configured: " + check_file(report, 17, c.first_call_flag_file, first_call).verdict
+                  : not_configured(report, 17, c.first_call_flag_file, 3));
+  report.item(18, c.reserved_18, "not used");
+  report.item(19, c.reserved_19, "not used");
+  check_word(report, 20, c.log_mode);
+  report.item(20, c.log_mode, log_mode_verdict(state));
+  report.item(21, c.port_setting, port_verdict(c));
+  report.item(22, c.second_board_name, "shown as " + visible("Loading Tandemidentity at " + c.second_board_name));
+  report.item(23, std::to_string(c.reserved_23), "not used");
+}
+
+}  // namespace tndm

@@ -1,0 +1,47 @@
+#include "platform/file_probe.h"
+
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
+
+#include "platform/os.h"
+
+namespace tndm {
+namespace {
+
+std::string folder_of(const std::string& path) {
+  auto slash = path.find_last_of('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+bool is_null_device(const struct stat& info) {
+  // Compared by device number, so that a link to /dev/null counts as well.
+  return S_ISCHR(info.st_mode) && major(info.st_rdev) == 1 && minor(info.st_rdev) == 3;
+}
+
+EntryType type_of(const struct stat& info) {
+  if (S_ISREG(info.st_mode)) return EntryType::regular;
+  if (S_ISDIR(info.st_mode)) return EntryType::directory;
+  if (is_null_device(info)) return EntryType::null_device;
+  return EntryType::special;
+}
+
+}  // namespace
+
+FileProbe probe_file(const std::string& path) {
+  FileProbe probe;
+  std::string folder = folder_of(path);
+  struct stat info;
+  probe.folder_exists = os().stat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+  // Creating a file needs to write into the folder and to pass through it.
+  probe.folder_writable = probe.folder_exists && os().eaccess(folder.c_str(), W_OK | X_OK) == 0;
+  if (path.empty() || os().stat(path.c_str(), &info) != 0) return probe;
+  probe.type = type_of(info);
+  if (probe.type == EntryType::regular) probe.size = info.st_size;
+  probe.readable = os().eaccess(path.c_str(), R_OK) == 0;
+  probe.writable = os().eaccess(path.c_str(), W_OK) == 0;
+  return probe;
+}
+
+}  // namespace tndm
