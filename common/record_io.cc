@@ -1,8 +1,5 @@
 // Fixed-length records through the record buffer, and raw bytes.
-#include <algorithm>
 #include <cerrno>
-#include <cstdint>
-#include <cstring>
 
 #include "common/open_file.h"
 #include "common/run_error.h"
@@ -119,12 +116,6 @@ bool fetch_from_window(OpenFile& file, long n) {
   file.current_record = n;
 }
 
-// Written out in both fetches below, so that the fast path needs no call.
-inline void fetch(OpenFile& file, long n) {
-  check_record_number(n);
-  if (!fetch_from_window(file, n)) fetch_from_disk(file, n);
-}
-
 std::string_view view_of_record(const OpenFile& file) {
   if (file.record_in_window < 0) return file.record;
   return std::string_view(file.window).substr(file.record_in_window, file.record_length);
@@ -132,80 +123,18 @@ std::string_view view_of_record(const OpenFile& file) {
 
 }  // namespace
 
-void fetch_record(int channel, long n) { fetch(open_file_of_kind(channel, FileKind::record), n); }
+// The fast path is written out in the fetches below, so that it needs no call.
+void fetch_record(OpenFile& file, long n) {
+  check_record_number(n);
+  if (!fetch_from_window(file, n)) fetch_from_disk(file, n);
+}
+
+void fetch_record(int channel, long n) { fetch_record(open_file_of_kind(channel, FileKind::record), n); }
 
 std::string_view fetch_record_view(int channel, long n) {
   OpenFile& file = open_file_of_kind(channel, FileKind::record);
-  fetch(file, n);
+  fetch_record(file, n);
   return view_of_record(file);
-}
-
-namespace {
-
-std::uint64_t word_at(const char* bytes) {
-  std::uint64_t word;
-  std::memcpy(&word, bytes, sizeof word);
-  return word;
-}
-
-// Whether the `width` bytes at `a` and at `b` are the same: eight at a time,
-// with no call and no branch per word (the last word overlaps the one before
-// it), so that comparing a name in every record costs little beside the read.
-inline bool same_bytes(const char* a, const char* b, long width) {
-  if (width < 8) return std::memcmp(a, b, width) == 0;
-  std::uint64_t differ = word_at(a + width - 8) ^ word_at(b + width - 8);
-  for (long i = 0; i + 8 < width; i += 8) differ |= word_at(a + i) ^ word_at(b + i);
-  return differ == 0;
-}
-
-inline bool holds_match(const char* record, std::initializer_list<FieldMatch> any_of) {
-  for (const FieldMatch& match : any_of) {
-    const long width = match.field.width;
-    if (static_cast<long>(match.text.size()) == width &&
-        same_bytes(record + match.field.position - 1, match.text.data(), width))
-      return true;
-  }
-  return false;
-}
-
-void check_field(const OpenFile& file, FieldPlace field) {
-  if (field.position < 1 || field.width < 0) throw RunError(error::illegal_function_call);
-  if (field.position - 1 + field.width > file.record_length) throw RunError(error::field_overflow);
-}
-
-}  // namespace
-
-long find_record(int channel, long first, long last, std::initializer_list<FieldMatch> any_of) {
-  if (last < first) return 0;
-  OpenFile& file = open_file_of_kind(channel, FileKind::record);
-  check_record_number(first);
-  for (const FieldMatch& match : any_of) check_field(file, match.field);
-  const long length = file.record_length;
-  for (long n = first; n <= last;) {
-    // Each record that is not yet in the window comes as any fetch would
-    // bring it: so the disk is read exactly as a fetch per record reads it.
-    fetch(file, n);
-    if (file.record_in_window < 0) {
-      if (holds_match(file.record.data(), any_of)) return n;
-      ++n;
-      continue;
-    }
-    // The records after it that the window already holds are compared where
-    // they lie; the last one compared becomes the current record, as its
-    // fetch would have made it.
-    const char* record = file.window.data() + file.record_in_window;
-    const long held = (static_cast<long>(file.window.size()) - file.record_in_window) / length;
-    const long count = std::min(held, last - n + 1);
-    long found = -1;
-    for (long k = 0; k < count && found < 0; ++k)
-      if (holds_match(record + k * length, any_of)) found = k;
-    const long stop = found < 0 ? count - 1 : found;
-    file.record_in_window += stop * length;
-    file.current_record = n + stop;
-    if (found >= 0) return n + found;
-    n += count;
-  }
-  return 0;
 }
 
 void fetch_next_record(int channel) { fetch_record(channel, open_file_on(channel).current_record + 1); }
