@@ -1,6 +1,6 @@
 // A scan of a USERS file of 32767 records through the file runtime, as the
-// door searches it, against reading the same file plainly in large blocks; and the
-// memory the scan needs for a small and for the largest file.
+// door searches it, against reading the same file plainly in large blocks;
+// and the memory the scan needs for a small and for the largest file.
 #include <unistd.h>
 
 #include <cstdio>
