@@ -97,8 +97,9 @@ struct FieldMatch {
 // or `last` when none is, is the current record and in the record buffer.
 // Returns 0 when no record holds a match; with `last` below `first` nothing
 // is checked or read. `first` below 1: 63; not a record file: 54; a field
-// starting before the record: 5, ending after it: 50. A read that fails
-// throws its error; the current record is then the last one compared.
+// starting before the record or of negative width: 5, ending after it: 50.
+// A read that fails throws its error; the current record is then the last
+// one compared.
 long find_record(int channel, long first, long last, std::initializer_list<FieldMatch> any_of);
 
 // Byte files: `count` bytes from the current position (0x00 past the end);

@@ -73,6 +73,7 @@ void write_fully(int channel, OpenFile& file, long offset, std::string_view byte
 // Makes record n current as fetch_record(channel, n) does: from the
 // read-ahead when it holds the record, else from the disk. n below 1: 63.
 void fetch_record(OpenFile& file, long n);
+
 // The record buffer, with a record still held in the window copied into it.
 std::string& record_bytes(OpenFile& file);
 // Drops the read-ahead window (keeping the current record), so that the next

@@ -1,6 +1,5 @@
 #include "door/user_update.h"
 
-#include "common/alias_file.h"
 #include "common/clock_text.h"
 #include "common/file_access.h"
 #include "common/pwrd_line.h"
