@@ -12,10 +12,10 @@
 // for inside a session that has already started. The search and the plain
 // read run in turns, best of each.
 //
-// No goal is set for the search. It fetches one 52-byte record per call,
-// against a read that moves those 52 bytes from the page cache in a few
-// nanoseconds, so it stays a small multiple of the read; the limit is there
-// to catch a copy of every record coming back (12 x the read when it did).
+// The search reads the file into the runtime's read-ahead and compares the
+// names where they lie there, in one call for the whole file, so it costs
+// the read and little more: its limit is 1.5 x the read. (A runtime call
+// for each record instead costs 2 to 3 x the read.)
 #include <unistd.h>
 
 #include <algorithm>
@@ -101,7 +101,7 @@ int main() {
     searching = std::min(searching, best_time(1, [&] { large.session(kSearch); }));
   }
 
-  bool ok = report_ratio("manager S search, 32767 pairs", (searching - idle) / plain, 4.0);
+  bool ok = report_ratio("manager S search, 32767 pairs", (searching - idle) / plain, 1.5);
   std::printf("%-48s %6.2f x (shown only)\n", "  the whole session with the search", searching / plain);
   bool flat = large_memory <= small_memory + 16;
   std::printf("%-48s %ld KiB -> %ld KiB%s\n", "manager session peak memory, 100 -> 32767 pairs", small_memory,

@@ -1,6 +1,8 @@
-// A scan of a USERS file of 32767 records, record by record through the file
-// runtime, against reading the same file plainly in large blocks; and the
-// memory the scan needs for a small and for the largest file.
+// A scan of a USERS file of 32767 records through the file runtime, as the
+// door searches it, against reading the same file plainly in large blocks;
+// and the memory the scan needs for a small and for the largest file.
+#include <unistd.h>
+
 #include <cstdio>
 #include <string>
 
@@ -17,9 +19,7 @@ namespace {
 // Looks for a name that is only in the last record, as the door does.
 long scan(const std::string& path, const std::string& wanted) {
   long count = open_users(path, 2, Access::read);
-  long found = 0;
-  for (long n = 2; n <= count && !found; ++n)
-    if (read_user_name(2, n) == wanted) found = n;
+  long found = find_user_name(2, 2, count, wanted);
   close_file(2);
   return found;
 }

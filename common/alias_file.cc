@@ -34,7 +34,9 @@ std::string AliasFile::read_record_bytes(long n) {
   return record_buffer(channel_);
 }
 
-AliasRecord AliasFile::read_record(long n) { return AliasRecord::from_bytes(view_record(n)); }
+AliasRecord AliasFile::read_record(long n) { return AliasRecord::from_bytes(fetch_record_view(channel_, n)); }
+
+AliasRecord AliasFile::found_record() const { return AliasRecord::from_bytes(record_buffer(channel_)); }
 
 void AliasFile::write_record(long n, std::string_view bytes) {
   set_field(define_fields(channel_, {kAliasRecordLength})[0], bytes);

@@ -10,10 +10,10 @@
 // start at record 4. A deleted pair has a first_name of 25 blanks.
 #pragma once
 
-#include <cstring>
 #include <string>
 #include <string_view>
 
+#include "common/field_place.h"
 #include "common/file_access.h"
 
 namespace tndm {
@@ -23,14 +23,10 @@ inline constexpr long kNameLength = 25;
 inline constexpr long kHeadRecords = 3;
 inline constexpr long kFirstPairRecord = kHeadRecords + 1;
 
-// Whether two names are the same bytes, as compare_text(a, b) == 0. Inline and
-// written out for stored names, so that a scan comparing a name in every
-// record of a large file spends no call on it.
-inline bool same_name(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  if (a.size() == kNameLength) return std::memcmp(a.data(), b.data(), kNameLength) == 0;
-  return a == b;
-}
+namespace alias_field {
+inline constexpr FieldPlace first_name{1, kNameLength};
+inline constexpr FieldPlace second_name{kNameLength + 1, kNameLength};
+}  // namespace alias_field
 
 struct AliasRecord {
   std::string first_name;   // 25 bytes
@@ -40,9 +36,6 @@ struct AliasRecord {
 
   // From 52 bytes as stored.
   static AliasRecord from_bytes(std::string_view bytes);
-  // The name fields of 52 bytes as stored, without a copy.
-  static std::string_view first_name_in(std::string_view bytes) { return bytes.substr(0, kNameLength); }
-  static std::string_view second_name_in(std::string_view bytes) { return bytes.substr(kNameLength, kNameLength); }
   // The 52-byte record text. Names longer than 25 bytes: error 5 (they could
   // not be stored without shifting the fields); shorter ones are blank-filled.
   std::string to_bytes() const;
@@ -66,9 +59,14 @@ class AliasFile {
   AliasRecord read_record(long n);
   // The raw 52 bytes of record n.
   std::string read_record_bytes(long n);
-  // The same without a copy, for scans of the whole file; valid until the
-  // channel's next record operation or close.
-  std::string_view view_record(long n) { return fetch_record_view(channel_, n); }
+  // The number of the first record from `first` to `last` that holds one of
+  // the names in its field, all 25 bytes exactly; 0 when none does. The whole
+  // file is compared in the read-ahead (find_record), with its errors.
+  long find(long first, long last, std::initializer_list<FieldMatch> any_of) {
+    return find_record(channel_, first, last, any_of);
+  }
+  // The record the last find stopped at, as it was read then.
+  AliasRecord found_record() const;
   // Writes the 52 bytes at record n; n = record_count() + 1 appends.
   void write_record(long n, std::string_view bytes);
   // Writes the record after the last one in the file, its place taken from

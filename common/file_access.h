@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "common/field_place.h"
 #include "platform/file_sharing.h"
 
 namespace tndm {
@@ -80,6 +81,26 @@ std::string record_buffer(int channel);
 std::string_view record_view(int channel);
 // fetch_record and record_view in one call, for scans.
 std::string_view fetch_record_view(int channel, long n);
+
+// A text looked for in one field of a record (see find_record).
+struct FieldMatch {
+  FieldPlace field;
+  std::string_view text;
+};
+
+// The number of the first record from `first` to `last` in which one of
+// `any_of` holds: its field is exactly its text, the same bytes (a text of
+// another length than its field holds in no record). The records are fetched
+// in order as fetch_record fetches them, bytes past the end of the file
+// reading as 0x00, but compared in place in the read-ahead, so a scan of the
+// whole file costs about what reading it does. Afterwards the record found,
+// or `last` when none is, is the current record and in the record buffer.
+// Returns 0 when no record holds a match; with `last` below `first` nothing
+// is checked or read. `first` below 1: 63; not a record file: 54; a field
+// starting before the record or of negative width: 5, ending after it: 50.
+// A read that fails throws its error; the current record is then the last
+// one compared.
+long find_record(int channel, long first, long last, std::initializer_list<FieldMatch> any_of);
 
 // Byte files: `count` bytes from the current position (0x00 past the end);
 // writes lengthen the file as needed (disk full: the channel is closed, 61).

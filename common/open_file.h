@@ -70,6 +70,10 @@ inline OpenFile& open_file_of_kind(int channel, FileKind kind) {
 // channel is closed and 61 is thrown; other failures throw their error.
 void write_fully(int channel, OpenFile& file, long offset, std::string_view bytes);
 
+// Makes record n current as fetch_record(channel, n) does: from the
+// read-ahead when it holds the record, else from the disk. n below 1: 63.
+void fetch_record(OpenFile& file, long n);
+
 // The record buffer, with a record still held in the window copied into it.
 std::string& record_bytes(OpenFile& file);
 // Drops the read-ahead window (keeping the current record), so that the next

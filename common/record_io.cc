@@ -116,12 +116,6 @@ bool fetch_from_window(OpenFile& file, long n) {
   file.current_record = n;
 }
 
-// Written out in both fetches below, so that the fast path needs no call.
-inline void fetch(OpenFile& file, long n) {
-  check_record_number(n);
-  if (!fetch_from_window(file, n)) fetch_from_disk(file, n);
-}
-
 std::string_view view_of_record(const OpenFile& file) {
   if (file.record_in_window < 0) return file.record;
   return std::string_view(file.window).substr(file.record_in_window, file.record_length);
@@ -129,11 +123,17 @@ std::string_view view_of_record(const OpenFile& file) {
 
 }  // namespace
 
-void fetch_record(int channel, long n) { fetch(open_file_of_kind(channel, FileKind::record), n); }
+// The fast path is written out in the fetches below, so that it needs no call.
+void fetch_record(OpenFile& file, long n) {
+  check_record_number(n);
+  if (!fetch_from_window(file, n)) fetch_from_disk(file, n);
+}
+
+void fetch_record(int channel, long n) { fetch_record(open_file_of_kind(channel, FileKind::record), n); }
 
 std::string_view fetch_record_view(int channel, long n) {
   OpenFile& file = open_file_of_kind(channel, FileKind::record);
-  fetch(file, n);
+  fetch_record(file, n);
   return view_of_record(file);
 }
 

@@ -14,8 +14,8 @@ UserRecord read_user(int channel, long n) {
   return {record_buffer(channel)};
 }
 
-std::string_view read_user_name(int channel, long n) {
-  return fetch_record_view(channel, n).substr(user_field::user_name.position - 1, user_field::user_name.width);
+long find_user_name(int channel, long first, long last, std::string_view name) {
+  return find_record(channel, first, last, {{user_field::user_name, name}});
 }
 
 void write_user(int channel, long n, const UserRecord& record) {

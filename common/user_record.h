@@ -41,9 +41,10 @@ long open_users(std::string_view path, int channel, Access access);
 
 // Record n as it is in the file (bytes past the end read as 0x00).
 UserRecord read_user(int channel, long n);
-// The user_name of record n, without copying the record: what a search of the
-// whole file compares.
-std::string_view read_user_name(int channel, long n);
+// The number of the first record from `first` to `last` whose user_name is
+// `name`, all 25 bytes exactly; 0 when none is. The whole file is compared in
+// the read-ahead (find_record), with its errors.
+long find_user_name(int channel, long first, long last, std::string_view name);
 // Writes the record back as record n.
 void write_user(int channel, long n, const UserRecord& record);
 

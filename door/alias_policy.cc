@@ -18,17 +18,13 @@ void look_up_alias(RunState& state) {
   aliases.open(state.config.alias_file, kWorkChannel);
   for (long n = 1; n <= kHeadRecords; ++n) aliases.read_record(n);  // head records, unused
   state.alias_found = false;
-  for (long n = kFirstPairRecord; n <= aliases.record_count(); ++n) {
-    // Compared in the record buffer: only the caller's pair is copied out.
-    std::string_view bytes = aliases.view_record(n);
-    if (!same_name(AliasRecord::first_name_in(bytes), state.caller_name)) continue;
-    AliasRecord pair = AliasRecord::from_bytes(bytes);
+  if (aliases.find(kFirstPairRecord, aliases.record_count(), {{alias_field::first_name, state.caller_name}})) {
+    AliasRecord pair = aliases.found_record();
     state.alias_found = true;
     state.second_account_name = pair.second_name;
     state.locked = pair.lock_flag == 'Y';
     state.allowed = pair.allow_flag == 'Y';
     trace(state, "  Found alias in TNDM.NAM file");
-    break;
   }
   aliases.close();
 }

@@ -1,6 +1,5 @@
 #include "door/user_update.h"
 
-#include "common/alias_file.h"
 #include "common/clock_text.h"
 #include "common/file_access.h"
 #include "common/pwrd_line.h"
@@ -38,12 +37,11 @@ void find_user(RunState& state) {
     report_status(state, 2);
     return;
   }
-  for (long n = 2; n <= count; ++n) {
-    if (!same_name(read_user_name(kWorkChannel, n), state.second_account_name)) continue;
+  // Record 1 is the sysop's and never compared.
+  if (long n = find_user_name(kWorkChannel, 2, count, state.second_account_name)) {
     state.user_not_found = false;
     state.second_record_number = n;
     trace(state, "   Located User in 2nd USERS file");
-    break;
   }
   report_status(state, state.user_not_found ? 8 : 2);
 }

@@ -41,17 +41,14 @@ CommandEnd search(ManagerState& state, NameField field) {
   if (!text) return CommandEnd::input_ended;
 
   const std::string key = pad_right(*text, kNameLength);
-  const long offset = field == NameField::first ? 0 : kNameLength;
-  const long remembered = state.current_record;
-  for (long n = 1; n <= state.record_count; ++n) {
-    // Compared in the record buffer, so the search copies no record.
-    if (same_name(state.alias.view_record(n).substr(offset, kNameLength), key)) {
-      state.current_record = n;
-      state.reload = true;
-      return CommandEnd::done;
-    }
+  const FieldPlace place = field == NameField::first ? alias_field::first_name : alias_field::second_name;
+  // The head records are searched like any other.
+  if (long n = state.alias.find(1, state.record_count, {{place, key}})) {
+    state.current_record = n;
+    state.reload = true;
+    return CommandEnd::done;
   }
-  return not_found_pause(state, key, remembered);
+  return not_found_pause(state, key, state.current_record);
 }
 
 }  // namespace

@@ -8,13 +8,8 @@ bool pair_known(AliasFile& alias, long alias_count, std::string_view first_board
                 std::string_view newest_user_name) {
   // The head records are never pairs; the scan stops at the count taken when
   // the file was opened, whatever other programs appended since.
-  for (long r = kFirstPairRecord; r <= alias_count; ++r) {
-    std::string_view record = alias.view_record(r);
-    if (same_name(AliasRecord::second_name_in(record), newest_user_name) ||
-        same_name(AliasRecord::first_name_in(record), first_board_name))
-      return true;
-  }
-  return false;
+  return alias.find(kFirstPairRecord, alias_count,
+                    {{alias_field::second_name, newest_user_name}, {alias_field::first_name, first_board_name}}) != 0;
 }
 
 std::string new_pair_record(std::string_view first_board_name, std::string_view newest_user_name,

@@ -1,8 +1,8 @@
 // What the scans of the alias and USERS files rest on. A record fetched from
 // the read-ahead stays in the window until the record buffer itself is
 // wanted; these cases change the window under such a record and check that
-// the buffer still holds it, and that views see the bytes. And the inline
-// name comparison agrees with compare_text.
+// the buffer still holds it, and that views see the bytes. find_record, the
+// scan in one call, is in record_find_test.cc.
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -101,17 +101,6 @@ TEST_F(RecordWindowTest, ChangeToAHeldRecordIsStoredWhole) {
   close_file(1);
   EXPECT_EQ(read_file("R").substr(99 * kLength, kLength), "CHANGE" + record_text(100).substr(6));
   EXPECT_EQ(read_file("R").substr(100 * kLength, kLength), record_text(101));
-}
-
-TEST(SameNameTest, AgreesWithCompareText) {
-  const std::string name = "JOHN SMITH               ";
-  const std::string cases[] = {name, "JOHN SMITH              X", "JOHN SMITH", "john smith               ",
-                               name + " ", "", "X"};
-  for (const std::string& other : cases) {
-    EXPECT_EQ(same_name(name, other), compare_text(name, other) == 0) << "[" << other << "]";
-    EXPECT_EQ(same_name(other, other.substr(0)), true) << "[" << other << "]";
-  }
-  EXPECT_FALSE(same_name("AB", "AC"));
 }
 
 }  // namespace
