@@ -12,8 +12,6 @@ namespace {
 
 constexpr double kHighestGoTo = 32700;
 
-enum class NameField { first, second };
-
 // Waits for Enter after a search that found nothing, then blanks rows 19
 // and 20 again; the record shown before stays current.
 CommandEnd not_found_pause(ManagerState& state, const std::string& key, long remembered) {
@@ -40,21 +38,29 @@ CommandEnd search(ManagerState& state, NameField field) {
   std::optional<std::string> text = read_name(state);
   if (!text) return CommandEnd::input_ended;
 
-  const std::string key = pad_right(*text, kNameLength);
-  const long offset = field == NameField::first ? 0 : kNameLength;
-  const long remembered = state.current_record;
-  for (long n = 1; n <= state.record_count; ++n) {
-    // Compared in the record buffer, so the search copies no record.
-    if (same_name(state.alias.view_record(n).substr(offset, kNameLength), key)) {
-      state.current_record = n;
-      state.reload = true;
-      return CommandEnd::done;
-    }
+  if (std::optional<long> found = find_name(state, field, *text)) {
+    state.current_record = *found;
+    state.reload = true;
+    return CommandEnd::done;
   }
-  return not_found_pause(state, key, remembered);
+  return not_found_pause(state, pad_right(*text, kNameLength), state.current_record);
 }
 
 }  // namespace
+
+std::optional<long> find_name(ManagerState& state, NameField field, std::string_view name, DeletedPairs deleted) {
+  const std::string key = pad_right(name, kNameLength);
+  const std::string blank = blanks(kNameLength);
+  const long offset = field == NameField::first ? 0 : kNameLength;
+  for (long n = 1; n <= state.record_count; ++n) {
+    // Compared in the record buffer, so the search copies no record.
+    std::string_view record = state.alias.view_record(n);
+    if (!same_name(record.substr(offset, kNameLength), key)) continue;
+    if (deleted == DeletedPairs::passed_over && same_name(AliasRecord::first_name_in(record), blank)) continue;
+    return n;
+  }
+  return std::nullopt;
+}
 
 void next_record(ManagerState& state) {
   if (state.record_count < 1) return;
