@@ -98,8 +98,10 @@ std::string name_argument(std::string_view what, std::string_view text, std::str
 
 std::string fill_request(CommandRequest& request, std::string_view command, const Sorted& sorted) {
   const std::vector<std::string_view>& positional = sorted.positional;
+  // `what` names the arguments the command takes, "" for none.
   auto expect_positional = [&](size_t count, const char* what) -> std::string {
     if (positional.size() == count) return "";
+    if (count == 0) return std::string(command) + " takes no arguments" + what;
     return std::string(command) + (positional.size() < count ? " needs " : " takes only ") + what;
   };
   std::string bad_usage;
@@ -109,7 +111,7 @@ std::string fill_request(CommandRequest& request, std::string_view command, cons
         return "--csv and --json exclude each other";
       if (command == "export" || sorted.options.contains("--csv")) request.format = ListFormat::csv;
       if (sorted.options.contains("--json")) request.format = ListFormat::json;
-      return expect_positional(0, "no arguments");
+      return expect_positional(0, "");
     case ManagerCommand::add:
       if (std::string problem = expect_positional(2, "FIRST and SECOND"); !problem.empty()) return problem;
       request.first_name = name_argument("FIRST", positional[0], bad_usage);
@@ -140,13 +142,13 @@ std::string fill_request(CommandRequest& request, std::string_view command, cons
         if (seconds < 0) return "SECONDS " + quoted(wait->second) + " is no whole number";
         request.wait_seconds = static_cast<int>(seconds);
       }
-      return expect_positional(0, "no arguments but --wait SECONDS");
+      return expect_positional(0, " but --wait SECONDS");
     case ManagerCommand::import:
       if (std::string problem = expect_positional(1, "FILE.csv"); !problem.empty()) return problem;
       request.file = std::string(positional[0]);
       return "";
     case ManagerCommand::check:
-      return expect_positional(0, "no arguments");
+      return expect_positional(0, "");
   }
   return "";
 }
