@@ -5,6 +5,7 @@
 #include "common/file_access.h"
 #include "common/user_record.h"
 #include "manager/name_text.h"
+#include "platform/cp437.h"
 
 namespace tndm {
 namespace {
@@ -29,7 +30,8 @@ void check_name(std::vector<std::string>& problems, long n, const char* which, s
 
 void check_flag(std::vector<std::string>& problems, long n, const char* which, char flag) {
   if (flag != 'Y' && flag != 'N')
-    problems.push_back(at(n, std::string(which) + " flag " + shown_name(std::string_view(&flag, 1)) + " is neither Y nor N"));
+    problems.push_back(at(n, std::string(which) + " flag " + quoted(cp437_to_utf8(std::string_view(&flag, 1))) +
+                                 " is neither Y nor N"));
 }
 
 void check_paired_again(std::vector<std::string>& problems, FirstPlaces& places, long n, std::string_view name,

@@ -189,8 +189,9 @@ class CommandRun {
       } catch (const RunError& failure) {
         if (failure.number() != error::permission_denied || waited >= wait_seconds) throw;
       }
-      // A refused pack opens the alias file again; should that have failed,
-      // this open reports why.
+      // A refused pack leaves its complete backup open and opens the alias
+      // file again; should that have failed, this open reports why.
+      close_file(kBackupChannel);
       if (!channel_is_open(kAliasChannel)) state_.alias.open(alias_name(), kAliasChannel);
       pause().pause_seconds(1);
     }
