@@ -145,6 +145,28 @@ class CommandRun {
     return found;
   }
 
+  // Makes the change of `command` on the current pair, as D, L and A make
+  // theirs; returns what was done, for the message.
+  const char* change_current(ManagerCommand command) {
+    switch (command) {
+      case ManagerCommand::remove:
+        mark_deleted(state_);
+        return "deleted";
+      case ManagerCommand::lock:
+        set_lock(state_, true);
+        return "locked";
+      case ManagerCommand::unlock:
+        set_lock(state_, false);
+        return "unlocked";
+      case ManagerCommand::allow:
+        set_allow(state_, true);
+        return "allowed";
+      default:
+        set_allow(state_, false);
+        return "disallowed";
+    }
+  }
+
   int change_pair(const CommandRequest& request) {
     std::optional<long> n = chosen_record(request.pair);
     if (!n) return 1;
@@ -152,24 +174,7 @@ class CommandRun {
     state_.current_record = *n;
     doing_ = "reading " + record + " of " + alias_name();
     read_current(state_);
-    const char* done = "";
-    switch (request.command) {
-      case ManagerCommand::remove:
-        mark_deleted(state_), done = "deleted";
-        break;
-      case ManagerCommand::lock:
-        set_lock(state_, true), done = "locked";
-        break;
-      case ManagerCommand::unlock:
-        set_lock(state_, false), done = "unlocked";
-        break;
-      case ManagerCommand::allow:
-        set_allow(state_, true), done = "allowed";
-        break;
-      default:
-        set_allow(state_, false), done = "disallowed";
-        break;
-    }
+    const char* done = change_current(request.command);
     if (!state_.changed) {
       output += record + " was " + done + " already\n";
       return 0;
