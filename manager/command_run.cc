@@ -1,5 +1,7 @@
 #include "manager/command_run.h"
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <optional>
 
@@ -260,8 +262,14 @@ CommandResult run_command(const std::vector<std::string_view>& arguments) {
 int run_command_line(int argc, char** argv) {
   std::vector<std::string_view> arguments(argv + 1, argv + argc);
   CommandResult result = run_command(arguments);
-  std::fwrite(result.output.data(), 1, result.output.size(), stdout);
-  std::fflush(stdout);
+  // The output is the command's data (a listing, an export), so a write that
+  // fails is a failure of the command, unlike a screen line.
+  errno = 0;
+  if (std::fwrite(result.output.data(), 1, result.output.size(), stdout) != result.output.size() ||
+      std::fflush(stdout) != 0) {
+    result.errors += failure_line(error_from_errno(errno), "writing standard output");
+    result.exit_code = std::max(result.exit_code, 1);
+  }
   std::fwrite(result.errors.data(), 1, result.errors.size(), stderr);
   return result.exit_code;
 }

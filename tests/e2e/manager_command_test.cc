@@ -98,6 +98,14 @@ TEST(ManagerCommand, ImportOfACsvWithABadRowAddsNothing) {
   }());
 }
 
+TEST(ManagerCommand, AListingThatCannotBeWrittenIsAFailure) {
+  ScratchDir dir;
+  write_tree(dir.path(), board());
+  ProgramRun run = manager_command_into(dir.path(), {"export"}, "/dev/full");
+  EXPECT_EQ(run.exit_code, 1);
+  EXPECT_EQ(run.output, "tndmmgr: error 61 (Disk full) while writing standard output\n");
+}
+
 // Names that CSV and JSON must carry: commas, quotes, blanks at the start,
 // bytes of the DOS set above 0x7F, a control byte, 25 characters.
 const std::vector<std::string> kAwkwardPairs = {
