@@ -75,6 +75,10 @@ class CommandRun {
 
  private:
   const std::string& alias_name() const { return state_.configuration.alias_file; }
+  // Line 12 may be empty (error 52): the message still says which file.
+  std::string opening_alias() const {
+    return "opening the alias file" + (alias_name().empty() ? "" : " " + alias_name());
+  }
 
   int carry_out(const CommandRequest& request) {
     doing_ = std::string("reading ") + kSuiteConfigurationName;
@@ -100,12 +104,12 @@ class CommandRun {
 
   // As the screen opens it: created when missing, head records when short.
   void open_for_change() {
-    doing_ = "opening " + alias_name();
+    doing_ = opening_alias();
     open_alias_file(state_);
   }
 
   void open_existing() {
-    doing_ = "opening " + alias_name();
+    doing_ = opening_alias();
     require_file(alias_name());
     state_.alias.open(alias_name(), kAliasChannel);
     state_.record_count = state_.alias.record_count();

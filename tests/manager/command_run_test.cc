@@ -7,6 +7,9 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <cstdio>
+#include <utility>
+
 #include "manager/command_run.h"
 #include "platform/pause.h"
 #include "support/manager_fixture.h"
@@ -96,12 +99,16 @@ TEST_F(Commands, FailuresOfTheRuntimeAreOneLineWithTheNumberAndText) {
 
   write_file(dir / "tndM.CFG", manager_configuration("NODIR/TNDM.NAM"));
   EXPECT_EQ(command({"add", "a", "b"}),
-            (CommandResult{1, "", "tndmmgr: error 76 (Path not found) while opening NODIR/TNDM.NAM\n"}));
+            (CommandResult{1, "", "tndmmgr: error 76 (Path not found) while opening the alias file NODIR/TNDM.NAM\n"}));
+
+  write_file(dir / "tndM.CFG", manager_configuration(""));
+  EXPECT_EQ(command({"add", "a", "b"}),
+            (CommandResult{1, "", "tndmmgr: error 52 (Bad file name or number) while opening the alias file\n"}));
 }
 
 TEST_F(Commands, ListExportAndCheckWriteNothingAndRefuseAMissingFile) {
   for (std::string_view name : {"list", "export", "check"}) {
-    EXPECT_EQ(command({name}), (CommandResult{1, "", "tndmmgr: error 53 (File not found) while opening TNDM.NAM\n"}));
+    EXPECT_EQ(command({name}), (CommandResult{1, "", "tndmmgr: error 53 (File not found) while opening the alias file TNDM.NAM\n"}));
     EXPECT_FALSE(file_exists(dir / "TNDM.NAM")) << name;
   }
   // A file too short for head records keeps its bytes.
