@@ -1,6 +1,5 @@
 #include "manager/command_loop.h"
 
-#include "common/configuration.h"
 #include "common/file_access.h"
 #include "common/run_error.h"
 #include "common/text.h"
@@ -9,6 +8,7 @@
 #include "manager/navigation.h"
 #include "manager/pack.h"
 #include "manager/record_commands.h"
+#include "manager/start_up.h"
 
 namespace tndm {
 namespace {
@@ -16,11 +16,8 @@ namespace {
 void start_up(ManagerState& state) {
   state.current_record = 1;
   draw_frame(state.screen);
-  state.configuration = read_configuration(kSuiteConfigurationName, kConfigurationChannel, Access::unspecified,
-                                           Lines18And19::nineteenth_over_eighteenth);
-  state.alias.open(state.configuration.alias_file, kAliasChannel);
-  state.record_count = state.alias.record_count();
-  if (state.record_count < kHeadRecords) init_new_file(state);
+  read_manager_configuration(state);
+  open_alias_file(state);
 }
 
 CommandEnd carry_out(ManagerState& state, Command command) {

@@ -12,8 +12,6 @@ namespace {
 
 constexpr double kHighestGoTo = 32700;
 
-enum class NameField { first, second };
-
 // Waits for Enter after a search that found nothing, then blanks rows 19
 // and 20 again; the record shown before stays current.
 CommandEnd not_found_pause(ManagerState& state, const std::string& key, long remembered) {
@@ -40,18 +38,32 @@ CommandEnd search(ManagerState& state, NameField field) {
   std::optional<std::string> text = read_name(state);
   if (!text) return CommandEnd::input_ended;
 
-  const std::string key = pad_right(*text, kNameLength);
-  const FieldPlace place = field == NameField::first ? alias_field::first_name : alias_field::second_name;
-  // The head records are searched like any other.
-  if (long n = state.alias.find(1, state.record_count, {{place, key}})) {
-    state.current_record = n;
+  if (std::optional<long> found = find_name(state, field, *text)) {
+    state.current_record = *found;
     state.reload = true;
     return CommandEnd::done;
   }
-  return not_found_pause(state, key, state.current_record);
+  return not_found_pause(state, pad_right(*text, kNameLength), state.current_record);
 }
 
 }  // namespace
+
+std::optional<long> find_name(ManagerState& state, NameField field, std::string_view name, DeletedPairs deleted) {
+  const std::string key = pad_right(name, kNameLength);
+  const FieldPlace place = field == NameField::first ? alias_field::first_name : alias_field::second_name;
+  // The head records are searched like any other; names are compared in the
+  // read-ahead, so the search copies no record.
+  for (long from = 1; from <= state.record_count;) {
+    long n = state.alias.find(from, state.record_count, {{place, key}});
+    if (n == 0) break;
+    if (deleted == DeletedPairs::passed_over && state.alias.found_record().first_name == blanks(kNameLength)) {
+      from = n + 1;
+      continue;
+    }
+    return n;
+  }
+  return std::nullopt;
+}
 
 void next_record(ManagerState& state) {
   if (state.record_count < 1) return;

@@ -25,6 +25,17 @@ void previous_record(ManagerState& state);
 std::optional<long> go_to_target(std::string_view entry, long record_count);
 void go_to_record(ManagerState& state, std::string_view entry);
 
+enum class NameField { first, second };
+// Whether a look-up by name passes over deleted pairs (blank first name).
+enum class DeletedPairs { included, passed_over };
+
+// The first record, from record 1 to record_count (head records included),
+// whose whole 25-byte first or second name equals `name` blank-filled (the
+// caller brings it to at most 25 bytes); nullopt when there is none. Reads
+// the file, changes nothing.
+std::optional<long> find_name(ManagerState& state, NameField field, std::string_view name,
+                              DeletedPairs deleted = DeletedPairs::included);
+
 // S and F: ask for a name at (18, 39) or (18, 37), upper-case it, and look
 // for the first record, from record 1 on (head records included), whose
 // whole 25-byte first (S) or second (F) name equals it blank-filled. Found:

@@ -8,7 +8,13 @@
 namespace tndm {
 namespace {
 
-char toggled(char flag) { return flag == 'N' ? 'Y' : 'N'; }
+char flag_char(bool yes) { return yes ? 'Y' : 'N'; }
+
+void set_flag(ManagerState& state, char& flag, bool yes) {
+  if (flag == flag_char(yes)) return;
+  flag = flag_char(yes);
+  state.changed = true;
+}
 
 // A flag entry, upper-cased: "Y" or "N" as typed; Enter alone or anything
 // else gives `otherwise`.
@@ -19,14 +25,24 @@ char flag_entry(const std::string& entry, char otherwise) {
 
 }  // namespace
 
-void toggle_allow(ManagerState& state) {
-  state.current.allow_flag = toggled(state.current.allow_flag);
+void set_allow(ManagerState& state, bool allowed) { set_flag(state, state.current.allow_flag, allowed); }
+
+void set_lock(ManagerState& state, bool locked) { set_flag(state, state.current.lock_flag, locked); }
+
+// A toggle always changes the flag: "N" to "Y", anything else to "N".
+void toggle_allow(ManagerState& state) { set_allow(state, state.current.allow_flag == 'N'); }
+
+void toggle_lock(ManagerState& state) { set_lock(state, state.current.lock_flag == 'N'); }
+
+void mark_deleted(ManagerState& state) {
+  state.pending_first_name = blanks(kNameLength);
   state.changed = true;
 }
 
-void toggle_lock(ManagerState& state) {
-  state.current.lock_flag = toggled(state.current.lock_flag);
-  state.changed = true;
+long append_pair(ManagerState& state, const AliasRecord& pair) {
+  const long n = state.alias.append_record(pair.to_bytes());
+  state.record_count = n;
+  return n;
 }
 
 CommandEnd delete_pair(ManagerState& state) {
@@ -38,10 +54,7 @@ CommandEnd delete_pair(ManagerState& state) {
   std::optional<std::string> answer = read_answer(state);
   if (!answer) return CommandEnd::input_ended;
   // Not upper-cased: yes is exactly "Y", "y" or "Yy".
-  if (!answer->empty() && std::string_view("Yy").find(*answer) != std::string_view::npos) {
-    state.pending_first_name = blanks(kNameLength);
-    state.changed = true;
-  }
+  if (!answer->empty() && std::string_view("Yy").find(*answer) != std::string_view::npos) mark_deleted(state);
   set_colour(screen, kCommandColour);
   write_at(screen, kWorkRow, 2, blanks(70));
   return CommandEnd::done;
@@ -94,8 +107,7 @@ CommandEnd add_pair(ManagerState& state) {
   std::optional<std::string> allow = read_answer(state);
   if (!allow) return CommandEnd::input_ended;
 
-  AliasRecord pair{*first, *second, flag_entry(*lock, 'N'), flag_entry(*allow, 'Y')};
-  state.record_count = state.alias.append_record(pair.to_bytes());
+  append_pair(state, AliasRecord{*first, *second, flag_entry(*lock, 'N'), flag_entry(*allow, 'Y')});
   return CommandEnd::done;
 }
 

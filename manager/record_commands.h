@@ -12,6 +12,21 @@ void toggle_allow(ManagerState& state);
 // L: the same on the lock flag.
 void toggle_lock(ManagerState& state);
 
+// The allow or lock flag of the current pair becomes "Y" (true) or "N";
+// `changed` is set when that differs from what the flag held.
+void set_allow(ManagerState& state, bool allowed);
+void set_lock(ManagerState& state, bool locked);
+
+// The change a confirmed D makes: the current pair's first name becomes 25
+// blanks at the write that follows; its place, second name and flags stay.
+void mark_deleted(ManagerState& state);
+
+// The write of N: `pair` goes after the last record of the file, its place
+// counted afresh under the append lock so that no pair another program added
+// meanwhile is overwritten; record_count follows. Returns the record number
+// written. A name over 25 bytes fails with 5 and writes nothing.
+long append_pair(ManagerState& state, const AliasRecord& pair);
+
 // D: asks " Are sure you wish to Delete this record (Enter=No)? " on row 18;
 // "Y", "y" or "Yy" blanks the pair's first name (the pair stays in place,
 // deleted, until the next pack); any other answer leaves it.

@@ -56,6 +56,24 @@ void append_utf8(std::string& out, char32_t c) {
   }
 }
 
+// The next character of UTF-8 text at `at`, advancing it; nullopt for a
+// malformed or overlong sequence. Characters beyond U+FFFF are not in the
+// DOS set, so four-byte sequences are refused along with the malformed ones.
+std::optional<char32_t> next_character(std::string_view text, size_t& at) {
+  auto byte = [&](size_t i) { return static_cast<unsigned char>(text[i]); };
+  const unsigned char lead = byte(at);
+  size_t length = lead < 0x80 ? 1 : (lead & 0xE0) == 0xC0 ? 2 : (lead & 0xF0) == 0xE0 ? 3 : 0;
+  if (length == 0 || at + length > text.size()) return std::nullopt;
+  char32_t c = length == 1 ? lead : length == 2 ? lead & 0x1F : lead & 0x0F;
+  for (size_t i = 1; i < length; ++i) {
+    if ((byte(at + i) & 0xC0) != 0x80) return std::nullopt;
+    c = (c << 6) | (byte(at + i) & 0x3F);
+  }
+  if ((length == 2 && c < 0x80) || (length == 3 && c < 0x800)) return std::nullopt;
+  at += length;
+  return c;
+}
+
 }  // namespace
 
 char32_t cp437_glyph(unsigned char byte) { return kGlyphs[byte]; }
@@ -85,6 +103,19 @@ int cp437_from_unicode(char32_t c) {
   for (int b = 0x80; b < 256; ++b)
     if (kGlyphs[b] == c) return b;
   return -1;
+}
+
+std::optional<std::string> cp437_from_utf8(std::string_view text) {
+  std::string bytes;
+  bytes.reserve(text.size());
+  for (size_t at = 0; at < text.size();) {
+    std::optional<char32_t> c = next_character(text, at);
+    if (!c) return std::nullopt;
+    int byte = *c < 0x20 || *c == 0x7F ? static_cast<int>(*c) : cp437_from_unicode(*c);
+    if (byte < 0) return std::nullopt;
+    bytes += static_cast<char>(byte);
+  }
+  return bytes;
 }
 
 }  // namespace tndm

@@ -3,6 +3,7 @@
 // unchanged, a UTF-8 terminal shows the matching characters.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -20,5 +21,11 @@ std::string cp437_glyph_utf8(unsigned char byte);
 
 // The byte of the DOS set for a typed character, or -1 when the set has none.
 int cp437_from_unicode(char32_t c);
+
+// The inverse of cp437_to_utf8: UTF-8 text back to bytes of the DOS set, the
+// control characters (U+0000 to U+001F, U+007F) to the same bytes. nullopt
+// when the text is not well-formed UTF-8 or holds a character the set lacks.
+// For every byte string b, cp437_from_utf8(cp437_to_utf8(b)) == b.
+std::optional<std::string> cp437_from_utf8(std::string_view text);
 
 }  // namespace tndm

@@ -87,6 +87,9 @@ std::vector<Scenario> scenarios() {
   FileTree packing = door_installation();
   packing["TNDM.NAM"] = alias_file({alias_record("MARY SMITH", "MARY JONES"), alias_record("", "GONE USER"),
                                     alias_record("JOHN SMITH", "JOHN DOE"), alias_record("0DD NAME", "ODD USER")});
+  FileTree importing = packing;
+  importing["pairs.csv"] = "record,first_name,second_name,lock_flag,allow_flag,deleted\n"
+                           "1,CY,C2,N,Y,N\n2,DEE,D2,Y,N,N\n3,,GONE,N,Y,Y\n";
   return {
       {"DoorKnownUser", door_installation(), [] { door_program(); }, judge_door},
       {"DoorNewUser", door_installation(new_caller), [] { door_program(); }, judge_door},
@@ -94,6 +97,8 @@ std::vector<Scenario> scenarios() {
       {"DoorNotFound", not_found, [] { door_program(); }, judge_door},
       {"RecorderNewPair", recorder_installation(), recorder_program, judge_recorder},
       {"ManagerPack", packing, [] { manager_program("P\nQ\n"); }, judge_pack},
+      {"CommandPackWaiting", packing, [] { manager_command_program({"pack", "--wait", "3"}); }, judge_command_pack},
+      {"CommandImport", importing, [] { manager_command_program({"import", "pairs.csv"}); }, judge_command_import},
   };
 }
 
@@ -105,7 +110,7 @@ TEST_P(FaultCountdown, EveryRunFailsCleanlyAndLeavesSoundFiles) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Programs, FaultCountdown,
-                         ::testing::Combine(::testing::Range(0, 6),
+                         ::testing::Combine(::testing::Range(0, 8),
                                             ::testing::Values(kNoSpace, kIoError, kRefused, kStaysFull)),
                          [](const auto& info) {
                            return std::string(scenarios()[std::get<0>(info.param)].name) + "_" +

@@ -3,7 +3,9 @@
 // stress tests run them on.
 #pragma once
 
+#include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "common/program.h"
 #include "common/run_error.h"
@@ -11,6 +13,7 @@
 #include "door/status_log.h"
 #include "door_fixture.h"
 #include "manager/command_loop.h"
+#include "manager/command_run.h"
 #include "manager/error_exit.h"
 #include "manager/manager_state.h"
 #include "platform/console.h"
@@ -35,6 +38,13 @@ inline void door_program(const std::string& tail = "") {
 }
 
 inline void recorder_program() { run_recorder(); }
+
+// tndmmgr with `arguments` after its name, as main runs a command.
+inline void manager_command_program(std::vector<std::string> arguments) {
+  std::vector<char*> argv{const_cast<char*>("tndmmgr")};
+  for (std::string& argument : arguments) argv.push_back(argument.data());
+  std::exit(run_command_line(static_cast<int>(argv.size()), argv.data()));
+}
 
 // The manager with `keys` typed; its screen rows are written to standard
 // output when it ends, so the parent sees the error report.

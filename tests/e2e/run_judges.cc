@@ -155,12 +155,24 @@ std::vector<std::string> judge_recorder(const RunOutcome& o) {
   return faults;
 }
 
-std::vector<std::string> judge_pack(const RunOutcome& o) {
-  const std::string alias = "TNDM.NAM", backup = "TNDM.BAK";
-  std::vector<std::string> faults;
-  bool error_shown = o.run.output.find("Error number") != std::string::npos;
-  if (!judge_ending(o, error_shown, "TNDMMGR", faults)) return faults;
+namespace {
 
+// The ending of tndmmgr with a command; false when nothing more is to be judged.
+bool judge_command_ending(const RunOutcome& o, std::vector<std::string>& faults) {
+  if (o.killed()) return true;
+  bool error_shown = o.run.output.find("tndmmgr: error ") != std::string::npos;
+  if (o.run.exit_code != (error_shown ? 1 : 0))
+    faults.push_back("exit code " + std::to_string(o.run.exit_code) + (error_shown ? " after" : " without") +
+                     " an error line");
+  if (error_shown) return true;
+  for (const std::string& name : names_in(o))
+    if (file_in(o.after, name) != file_in(o.reference, name))
+      faults.push_back("a run that showed no error left " + name + " as " + shown(file_in(o.after, name)));
+  return false;
+}
+
+void judge_packed_files(const RunOutcome& o, std::vector<std::string>& faults) {
+  const std::string alias = "TNDM.NAM", backup = "TNDM.BAK";
   std::string old = file_in(o.before, alias).value_or(""), packed = file_in(o.reference, alias).value_or("");
   File now = file_in(o.after, alias), copy = file_in(o.after, backup);
   if (now == old) {
@@ -176,6 +188,33 @@ std::vector<std::string> judge_pack(const RunOutcome& o) {
   }
   for (const std::string& name : names_in(o))
     if (name != alias && name != backup) expect_old_or_new(o, name, faults);
+}
+
+}  // namespace
+
+std::vector<std::string> judge_pack(const RunOutcome& o) {
+  std::vector<std::string> faults;
+  bool error_shown = o.run.output.find("Error number") != std::string::npos;
+  if (judge_ending(o, error_shown, "TNDMMGR", faults)) judge_packed_files(o, faults);
+  return faults;
+}
+
+std::vector<std::string> judge_command_pack(const RunOutcome& o) {
+  std::vector<std::string> faults;
+  if (judge_command_ending(o, faults)) judge_packed_files(o, faults);
+  return faults;
+}
+
+std::vector<std::string> judge_command_import(const RunOutcome& o) {
+  const std::string alias = "TNDM.NAM";
+  std::vector<std::string> faults;
+  if (!judge_command_ending(o, faults)) return faults;
+  std::string old = file_in(o.before, alias).value_or(""), imported = file_in(o.reference, alias).value_or("");
+  File now = file_in(o.after, alias);
+  if (!now || now->size() < old.size() || now->size() % 52 != 0 || imported.compare(0, now->size(), *now) != 0)
+    faults.push_back("the alias file is not the old one with the first imported pairs: " + shown(now));
+  for (const std::string& name : names_in(o))
+    if (name != alias) expect_old_or_new(o, name, faults);
   return faults;
 }
 

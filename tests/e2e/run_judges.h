@@ -44,6 +44,15 @@ std::vector<std::string> judge_recorder(const RunOutcome& outcome);
 // be cut short).
 std::vector<std::string> judge_pack(const RunOutcome& outcome);
 
+// tndmmgr with a command, TNDM.NAM and its backup TNDM.BAK. The ending: exit
+// code 0 and the clean run's files, or exit code 1 with the line "tndmmgr:
+// error N (...) while ..." on standard error.
+// pack: the files as judge_pack allows them.
+std::vector<std::string> judge_command_pack(const RunOutcome& outcome);
+// import: the alias file as it was with the first of the imported pairs
+// after it, none to all.
+std::vector<std::string> judge_command_import(const RunOutcome& outcome);
+
 // `bytes` cut into `length`-byte records; nothing when the last is cut short.
 std::optional<std::vector<std::string>> whole_records(const std::string& bytes, size_t length);
 

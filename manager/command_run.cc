@@ -1,0 +1,281 @@
+#include "manager/command_run.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <optional>
+
+#include "common/configuration.h"
+#include "common/file_access.h"
+#include "common/run_error.h"
+#include "manager/alias_check.h"
+#include "manager/command_line.h"
+#include "manager/manager_state.h"
+#include "manager/name_text.h"
+#include "manager/navigation.h"
+#include "manager/pack.h"
+#include "manager/pair_import.h"
+#include "manager/pair_listing.h"
+#include "manager/record_commands.h"
+#include "manager/start_up.h"
+#include "platform/keyboard.h"
+#include "platform/pause.h"
+#include "platform/text_screen.h"
+
+namespace tndm {
+namespace {
+
+// The CSV file, the USERS file, and the look whether a file exists, in turn.
+constexpr int kSideChannel = 3;
+
+std::string failure_line(int number, const std::string& doing) {
+  return "tndmmgr: error " + std::to_string(number) + " (" + error_text(number) + ") while " + doing + "\n";
+}
+
+// Fails with 53 when `path` does not exist, and creates nothing: the record
+// and byte opens would create a missing file.
+void require_file(const std::string& path) {
+  open_file(path, kSideChannel, FileKind::text_input, Access::read, Sharing::shared);
+  close_file(kSideChannel);
+}
+
+std::string read_whole_file(const std::string& path) {
+  require_file(path);
+  open_file(path, kSideChannel, FileKind::byte, Access::read, Sharing::shared);
+  std::string bytes = read_bytes(kSideChannel, file_length(kSideChannel));
+  close_file(kSideChannel);
+  return bytes;
+}
+
+// One command's run on a manager state of its own. The screen model and the
+// keyboard are never shown or read: the commands used here ask nothing, and
+// what start-up writes on the screen is not wanted on the command line.
+class CommandRun {
+ public:
+  CommandRun() : state_(screen_, no_keys_) {}
+
+  // The exit code; every file is closed.
+  int run(const CommandRequest& request) {
+    try {
+      int exit_code = carry_out(request);
+      close_all_files();
+      return exit_code;
+    } catch (const RunError& failure) {
+      errors += failure_line(failure.number(), doing_);
+    }
+    try {
+      close_all_files();
+    } catch (const RunError& failure) {
+      errors += failure_line(failure.number(), "closing the files");
+    }
+    return 1;
+  }
+
+  std::string output, errors;
+
+ private:
+  const std::string& alias_name() const { return state_.configuration.alias_file; }
+  // Line 12 may be empty (error 52): the message still says which file.
+  std::string opening_alias() const {
+    return "opening the alias file" + (alias_name().empty() ? "" : " " + alias_name());
+  }
+
+  int carry_out(const CommandRequest& request) {
+    doing_ = std::string("reading ") + kSuiteConfigurationName;
+    read_manager_configuration(state_);
+    switch (request.command) {
+      case ManagerCommand::list:
+        return list(request.format);
+      case ManagerCommand::check:
+        return check();
+      case ManagerCommand::import:
+        return import(request.file);
+      case ManagerCommand::add:
+        open_for_change();
+        return add(request);
+      case ManagerCommand::pack:
+        open_for_change();
+        return pack(request.wait_seconds);
+      default:
+        open_for_change();
+        return change_pair(request);
+    }
+  }
+
+  // As the screen opens it: created when missing, head records when short.
+  void open_for_change() {
+    doing_ = opening_alias();
+    open_alias_file(state_);
+  }
+
+  void open_existing() {
+    doing_ = opening_alias();
+    require_file(alias_name());
+    state_.alias.open(alias_name(), kAliasChannel);
+    state_.record_count = state_.alias.record_count();
+  }
+
+  int list(ListFormat format) {
+    open_existing();
+    doing_ = "reading " + alias_name();
+    PairListing listing(format);
+    output += listing.start();
+    for (long n = kFirstPairRecord; n <= state_.record_count; ++n) output += listing.pair(n, state_.alias.read_record_bytes(n));
+    output += listing.end();
+    return 0;
+  }
+
+  int add(const CommandRequest& request) {
+    doing_ = "adding a pair to " + alias_name();
+    AliasRecord pair{request.first_name, request.second_name, request.locked ? 'Y' : 'N',
+                     request.not_allowed ? 'N' : 'Y'};
+    output += "added record " + std::to_string(append_pair(state_, pair)) + "\n";
+    return 0;
+  }
+
+  // The record a change is for, or nullopt with the refusal reported.
+  std::optional<long> chosen_record(const PairChoice& choice) {
+    if (choice.by == PairChoice::By::number) {
+      if (choice.number <= state_.record_count) return choice.number;
+      errors += "tndmmgr: no record " + std::to_string(choice.number) + ": " + alias_name() + " holds " +
+                std::to_string(state_.record_count) + " records\n";
+      return std::nullopt;
+    }
+    doing_ = "searching " + alias_name();
+    const bool first = choice.by == PairChoice::By::first_name;
+    std::optional<long> found =
+        find_name(state_, first ? NameField::first : NameField::second, choice.name, DeletedPairs::passed_over);
+    if (!found)
+      errors += std::string("tndmmgr: no pair has the ") + (first ? "first" : "second") + "-board name " +
+                shown_name(choice.name) + " in " + alias_name() + "\n";
+    return found;
+  }
+
+  // Makes the change of `command` on the current pair, as D, L and A make
+  // theirs; returns what was done, for the message.
+  const char* change_current(ManagerCommand command) {
+    switch (command) {
+      case ManagerCommand::remove:
+        mark_deleted(state_);
+        return "deleted";
+      case ManagerCommand::lock:
+        set_lock(state_, true);
+        return "locked";
+      case ManagerCommand::unlock:
+        set_lock(state_, false);
+        return "unlocked";
+      case ManagerCommand::allow:
+        set_allow(state_, true);
+        return "allowed";
+      default:
+        set_allow(state_, false);
+        return "disallowed";
+    }
+  }
+
+  int change_pair(const CommandRequest& request) {
+    std::optional<long> n = chosen_record(request.pair);
+    if (!n) return 1;
+    const std::string record = "record " + std::to_string(*n);
+    state_.current_record = *n;
+    doing_ = "reading " + record + " of " + alias_name();
+    read_current(state_);
+    const char* done = change_current(request.command);
+    if (!state_.changed) {
+      output += record + " was " + done + " already\n";
+      return 0;
+    }
+    doing_ = "writing " + record + " of " + alias_name();
+    write_current(state_);
+    output += record + " " + done + "\n";
+    return 0;
+  }
+
+  int pack(int wait_seconds) {
+    doing_ = "packing " + alias_name();
+    for (int waited = 0;; ++waited) {
+      try {
+        pack_file(state_);
+        break;
+      } catch (const RunError& failure) {
+        if (failure.number() != error::permission_denied || waited >= wait_seconds) throw;
+      }
+      // A refused pack leaves its complete backup open and opens the alias
+      // file again; should that have failed, this open reports why.
+      close_file(kBackupChannel);
+      if (!channel_is_open(kAliasChannel)) state_.alias.open(alias_name(), kAliasChannel);
+      pause().pause_seconds(1);
+    }
+    output += "packed " + alias_name() + ": " + std::to_string(state_.record_count) + " records kept, the backup is " +
+              backup_name(alias_name()) + "\n";
+    return 0;
+  }
+
+  int import(const std::string& file) {
+    doing_ = "reading " + file;
+    ImportRows rows = read_import_rows(read_whole_file(file));
+    if (!rows.problems.empty()) {
+      for (const std::string& problem : rows.problems) errors += "tndmmgr: " + file + " " + problem + "\n";
+      errors += "tndmmgr: nothing imported\n";
+      return 1;
+    }
+    open_for_change();
+    doing_ = "adding pairs to " + alias_name();
+    for (const AliasRecord& pair : rows.pairs) append_pair(state_, pair);
+    output += "imported " + std::to_string(rows.pairs.size()) + " pairs\n";
+    return 0;
+  }
+
+  int check() {
+    open_existing();
+    const std::string& users_file = state_.configuration.second_users_file;
+    std::optional<UserNames> users;
+    doing_ = "reading " + users_file;
+    try {
+      users = read_user_names(users_file, kSideChannel);
+    } catch (const RunError& failure) {
+      close_file(kSideChannel);
+      output += "note: second-board names not looked up: error " + std::to_string(failure.number()) + " (" +
+                error_text(failure.number()) + ") while reading " + users_file + "\n";
+    }
+    doing_ = "reading " + alias_name();
+    std::vector<std::string> problems =
+        alias_problems(state_.alias, file_length(kAliasChannel), users ? &*users : nullptr);
+    for (const std::string& problem : problems) output += problem + "\n";
+    output += alias_name() + ": " + (problems.empty() ? "no" : std::to_string(problems.size())) +
+              (problems.size() == 1 ? " problem" : " problems") + "\n";
+    return problems.empty() ? 0 : 1;
+  }
+
+  TextScreen screen_;
+  ScriptedKeyboard no_keys_;
+  ManagerState state_;
+  std::string doing_;
+};
+
+}  // namespace
+
+CommandResult run_command(const std::vector<std::string_view>& arguments) {
+  ParsedRequest parsed = parse_command(arguments);
+  if (!parsed.request) return {2, "", "tndmmgr: " + parsed.bad_usage + " (see tndmmgr --help)\n"};
+  CommandRun run;
+  int exit_code = run.run(*parsed.request);
+  return {exit_code, std::move(run.output), std::move(run.errors)};
+}
+
+int run_command_line(int argc, char** argv) {
+  std::vector<std::string_view> arguments(argv + 1, argv + argc);
+  CommandResult result = run_command(arguments);
+  // The output is the command's data (a listing, an export), so a write that
+  // fails is a failure of the command, unlike a screen line.
+  errno = 0;
+  if (std::fwrite(result.output.data(), 1, result.output.size(), stdout) != result.output.size() ||
+      std::fflush(stdout) != 0) {
+    result.errors += failure_line(error_from_errno(errno), "writing standard output");
+    result.exit_code = std::max(result.exit_code, 1);
+  }
+  std::fwrite(result.errors.data(), 1, result.errors.size(), stderr);
+  return result.exit_code;
+}
+
+}  // namespace tndm

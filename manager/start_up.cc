@@ -1,0 +1,20 @@
+#include "manager/start_up.h"
+
+#include "common/configuration.h"
+#include "manager/pack.h"
+
+namespace tndm {
+
+void read_manager_configuration(ManagerState& state) {
+  state.configuration = read_configuration(kSuiteConfigurationName, kConfigurationChannel, Access::unspecified,
+                                           Lines18And19::nineteenth_over_eighteenth);
+}
+
+void open_alias_file(ManagerState& state) {
+  state.alias.open(state.configuration.alias_file, kAliasChannel);
+  state.record_count = state.alias.record_count();
+  state.current_record = 1;
+  if (state.record_count < kHeadRecords) init_new_file(state);
+}
+
+}  // namespace tndm

@@ -1,0 +1,21 @@
+// The manager's start-up steps that the full screen and the command line
+// share: reading tndM.CFG and opening the alias file it names.
+#pragma once
+
+#include "manager/manager_state.h"
+
+namespace tndm {
+
+// Reads "tndM.CFG" in the current directory (shared, on the configuration
+// channel, which is closed again) into state.configuration. Missing: 53;
+// fewer than 23 items: 62; item 23 outside 16 bits: 6.
+void read_manager_configuration(ManagerState& state);
+
+// Opens the alias file that the configuration names (shared, created empty
+// when missing) for the rest of the run; record_count comes from its length
+// and record 1 is current. A file of fewer than 3 records is given its head
+// records (init_new_file). Failures: the runtime's number for the cause
+// (52 an empty name, 76 a missing directory, 70 or 75 refused).
+void open_alias_file(ManagerState& state);
+
+}  // namespace tndm
