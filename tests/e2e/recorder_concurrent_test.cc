@@ -21,6 +21,7 @@ constexpr int kRounds = 5;
 
 // Forks one recorder per node directory; all of them wait on one pipe and
 // exec together when it is closed, so their runs overlap as much as they can.
+// They run under faketime on the test day, the day of the registrations.
 std::vector<int> run_together(const std::vector<std::string>& directories) {
   int gate[2];
   if (::pipe(gate) != 0) return {};
@@ -37,8 +38,9 @@ std::vector<int> run_together(const std::vector<std::string>& directories) {
       ::dup2(null_fd, STDIN_FILENO);
       ::dup2(null_fd, STDOUT_FILENO);
       if (::chdir(directory.c_str()) != 0) ::_exit(127);
-      char* argv[] = {program.data(), nullptr};
-      ::execv(program.c_str(), argv);
+      std::string fake_time = kFakeTime;
+      char* argv[] = {const_cast<char*>(kFakeTimeProgram), fake_time.data(), program.data(), nullptr};
+      ::execv(kFakeTimeProgram, argv);
       ::_exit(127);
     }
     children.push_back(child);

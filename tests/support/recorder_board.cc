@@ -17,9 +17,10 @@ std::string alias_head_records() {
   return head + head + head;
 }
 
-std::string user_record(const std::string& name) {
+std::string user_record(const std::string& name, const std::string& last_date_on) {
   std::string record = name25(name);
   for (size_t i = record.size(); i < 400; ++i) record += static_cast<char>('0' + i % 10);
+  record.replace(87, 6, last_date_on);
   return record;
 }
 
@@ -52,6 +53,8 @@ void RecorderBoard::write_configuration(size_t lines) {
   write("tndM.CFG", text);
 }
 
-ProgramRun RecorderBoard::run() const { return run_program(built_program("tndmlink"), {}, dir_.path()); }
+ProgramRun RecorderBoard::run(const std::string& fake_time) const {
+  return run_program_at(fake_time, built_program("tndmlink"), {}, dir_.path());
+}
 
 }  // namespace tndm::testing

@@ -16,8 +16,10 @@ std::string name25(const std::string& name);
 std::string alias_record(const std::string& first, const std::string& second, char lock = 'N', char allow = 'Y');
 // The three head records of a set-up alias file.
 std::string alias_head_records();
-// A 400-byte USERS record holding `name` and filler bytes.
-std::string user_record(const std::string& name);
+// A 400-byte USERS record holding `name`, `last_date_on` (YYMMDD, bytes
+// 88-93; by default the test day, as a registration that day leaves it) and
+// filler bytes.
+std::string user_record(const std::string& name, const std::string& last_date_on = kToday);
 // A 128-byte PCBOARD.SYS whose full_name (bytes 85-109) is `name`.
 std::string door_info_for(const std::string& name);
 // The recorder's 64-byte log record: the text blank-filled to 62, CR LF.
@@ -39,8 +41,9 @@ class RecorderBoard {
   std::string read(const std::string& name) const { return read_file(path(name)); }
   const std::string& directory() const { return dir_.path(); }
 
-  // Runs build/bin/tndmlink in the node directory.
-  ProgramRun run() const;
+  // Runs build/bin/tndmlink in the node directory, the clock starting at
+  // `fake_time`.
+  ProgramRun run(const std::string& fake_time = kFakeTime) const;
 
  private:
   ScratchDir dir_;
