@@ -58,7 +58,11 @@ void init_new_file(ManagerState& state) {
 }
 
 std::string backup_name(std::string_view alias_file) {
-  size_t dot = alias_file.find('.');
+  // Only the file's own name counts: a dot in a folder's name would put the
+  // backup in another folder, over whatever file has that name there.
+  size_t name_start = alias_file.find_last_of("/\\");
+  name_start = name_start == std::string_view::npos ? 0 : name_start + 1;
+  size_t dot = alias_file.find('.', name_start);
   if (dot == std::string_view::npos) return std::string(alias_file) + ".BAK";
   return std::string(alias_file.substr(0, dot + 1)) + "BAK";
 }

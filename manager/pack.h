@@ -15,9 +15,11 @@ namespace tndm {
 // text as records 1, 2 and 3 over whatever they held, and counts 3 records.
 void init_new_file(ManagerState& state);
 
-// The backup's name: the alias file's name up to and including its first "."
-// followed by "BAK", or the whole name followed by ".BAK" when it has none
-// ("C:\PCB\ALIAS.NAM" gives "C:\PCB\ALIAS.BAK", "ALIASES" gives "ALIASES.BAK").
+// The backup's name, beside the alias file: the path up to and including the
+// first "." of the file's own name (its last component) followed by "BAK", or
+// the whole path followed by ".BAK" when the file's own name has none
+// ("C:\PCB.DIR\ALIAS.NAM" gives "C:\PCB.DIR\ALIAS.BAK", "ALIASES" gives
+// "ALIASES.BAK"). Slashes and backslashes both end a folder's name.
 std::string backup_name(std::string_view alias_file);
 
 // P: copies every record of the alias file to the backup file (emptied first,
