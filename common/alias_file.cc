@@ -43,6 +43,10 @@ void AliasFile::write_record(long n, std::string_view bytes) {
 
 long AliasFile::append_record(std::string_view bytes) {
   AppendLock lock(channel_);
+  return append_record(bytes, lock);
+}
+
+long AliasFile::append_record(std::string_view bytes, const AppendLock&) {
   long n = count_on_disk() + 1;
   write_record(n, bytes);
   record_count_ = n;

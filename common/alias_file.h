@@ -75,6 +75,9 @@ class AliasFile {
   // the file's length under the append lock, so that no other program's pair
   // is overwritten; the count follows. Returns the record number written.
   long append_record(std::string_view bytes);
+  // The same under an append lock the caller already holds on this file, for
+  // a caller that checks the file before it appends.
+  long append_record(std::string_view bytes, const AppendLock& held);
   // The count taken afresh from the file's length.
   long count_on_disk() const;
 

@@ -1,5 +1,7 @@
 #include "recorder/new_pair.h"
 
+#include <algorithm>
+
 #include "common/text.h"
 
 namespace tndm {
@@ -12,10 +14,10 @@ NewPairFlags new_pair_flags(std::string_view lock_policy, std::string_view allow
 }
 
 bool pair_known(AliasFile& alias, long alias_count, std::string_view first_board_name,
-                std::string_view newest_user_name) {
-  // The head records are never pairs; the scan stops at the count taken when
-  // the file was opened, whatever other programs appended since.
-  for (long r = kFirstPairRecord; r <= alias_count; ++r) {
+                std::string_view newest_user_name, long first_record) {
+  // The head records are never pairs; the scan stops at the count it is
+  // given, whatever other programs appended since.
+  for (long r = std::max(first_record, kFirstPairRecord); r <= alias_count; ++r) {
     std::string_view record = alias.view_record(r);
     if (same_name(AliasRecord::second_name_in(record), newest_user_name) ||
         same_name(AliasRecord::first_name_in(record), first_board_name))

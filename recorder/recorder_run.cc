@@ -96,11 +96,20 @@ void record_pair(RecorderRun& run) {
     run.not_registered_now = true;
     return;
   }
+  // The full scan runs outside the append lock: it is the long part, and
+  // while this run has the file open records are only ever added at its end.
   run.pair_known = pair_known(run.alias, run.alias_count, run.first_board_name, run.newest_user_name);
   if (run.pair_known) return;
-  // The place is taken afresh under the append lock, so recorders on other
-  // nodes and the manager never write the same record.
-  run.alias.append_record(new_pair_record(run.first_board_name, run.newest_user_name, run.new_pair));
+  // From here to the end of the append the lock is held, and the pairs other
+  // recorders appended since the scan are checked too: a second-board name is
+  // never paired twice. The place is taken afresh under the lock as well, so
+  // no other program's record is written over.
+  AppendLock lock(kAliasChannel);
+  forget_read_ahead(kAliasChannel);
+  run.pair_known = pair_known(run.alias, run.alias.count_on_disk(), run.first_board_name, run.newest_user_name,
+                              run.alias_count + 1);
+  if (run.pair_known) return;
+  run.alias.append_record(new_pair_record(run.first_board_name, run.newest_user_name, run.new_pair), lock);
 }
 
 std::string log_text(const RecorderRun& run) {
