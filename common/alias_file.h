@@ -56,7 +56,14 @@ std::string head_record_text();
 class AliasFile {
  public:
   // Opens the file on `channel`; the count is taken from its length now.
+  // When a pack was stopped part-way (its marker lies beside the file, see
+  // common/pack_marker.h), the pack is finished first, so that nothing is
+  // ever read from or appended to a file cut short; its failures are the
+  // open's (common/pack_repair.h).
   void open(std::string_view path, int channel);
+  // The same without looking for an unfinished pack: for the pack itself,
+  // which has its marker out while it rewrites the file.
+  void open_as_is(std::string_view path, int channel);
   void close();
   long record_count() const { return record_count_; }
   void set_record_count(long count) { record_count_ = count; }

@@ -156,26 +156,36 @@ std::vector<std::string> judge_recorder(const RunOutcome& o) {
 }
 
 std::vector<std::string> judge_pack(const RunOutcome& o) {
-  const std::string alias = "TNDM.NAM", backup = "TNDM.BAK";
+  const std::string alias = "TNDM.NAM", backup = "TNDM.BAK", marker = "TNDM.NAM.PACKING";
+  const std::string whole_marker = "TNDM.BAK\r\n";
   std::vector<std::string> faults;
   bool error_shown = o.run.output.find("Error number") != std::string::npos;
   if (!judge_ending(o, error_shown, "TNDMMGR", faults)) return faults;
 
   std::string old = file_in(o.before, alias).value_or(""), packed = file_in(o.reference, alias).value_or("");
-  File now = file_in(o.after, alias), copy = file_in(o.after, backup);
-  if (now == old) {
-    if (copy && old.compare(0, copy->size(), *copy) != 0)
-      faults.push_back("the backup is not a copy of the alias file's first records: " + shown(copy));
-  } else {
-    if (copy != old) faults.push_back("the alias file was touched but the backup is not complete: " + shown(copy));
+  File now = file_in(o.after, alias), copy = file_in(o.after, backup), mark = file_in(o.after, marker);
+  if (mark && *mark != whole_marker) {
+    // Left while it was being made: the alias file comes only after it.
+    if (whole_marker.compare(0, mark->size(), *mark) != 0) faults.push_back("a marker of unknown bytes: " + *mark);
+    if (now != old) faults.push_back("the alias file was touched before its marker was whole: " + shown(now));
+    if (copy != old) faults.push_back("a marker was made before the backup was complete: " + shown(copy));
+  } else if (mark) {
+    if (copy != old) faults.push_back("a marker stands for a backup that is not complete: " + shown(copy));
     // The kernel checks for a kill between the pages of a write, so a kill
     // can cut the record in progress where it crosses a page boundary.
     bool whole = now && (now->size() % 52 == 0 || o.killed());
-    if (!whole || packed.compare(0, now->size(), *now) != 0)
-      faults.push_back("the alias file is not a prefix of the packed records: " + shown(now));
+    if (now != old && (!whole || packed.compare(0, now->size(), *now) != 0))
+      faults.push_back("the alias file is neither as it was nor a prefix of the packed records: " + shown(now));
+  } else if (now == old) {
+    if (copy && old.compare(0, copy->size(), *copy) != 0)
+      faults.push_back("the backup is not a copy of the alias file's first records: " + shown(copy));
+  } else {
+    // Without its marker a pack is either not begun or done.
+    if (now != packed) faults.push_back("without a marker the alias file is neither as it was nor packed: " + shown(now));
+    if (copy != old) faults.push_back("the alias file was packed but the backup is not complete: " + shown(copy));
   }
   for (const std::string& name : names_in(o))
-    if (name != alias && name != backup) expect_old_or_new(o, name, faults);
+    if (name != alias && name != backup && name != marker) expect_old_or_new(o, name, faults);
   return faults;
 }
 

@@ -38,10 +38,12 @@ std::vector<std::string> judge_door(const RunOutcome& outcome);
 // CALLERS log with the pair's line or the error text on the screen.
 std::vector<std::string> judge_recorder(const RunOutcome& outcome);
 
-// The manager's pack of TNDM.NAM (backup TNDM.BAK): the alias file as it was
-// (then the backup a prefix of it, or missing), or packed, or a prefix of the
-// packed records with the backup complete (after a kill the last of them may
-// be cut short).
+// The manager's pack of TNDM.NAM (backup TNDM.BAK, marker TNDM.NAM.PACKING):
+// without the marker, the alias file as it was (then the backup a prefix of
+// it, or missing) or packed (the backup complete); with the marker whole, the
+// backup complete and the alias file as it was or a prefix of the packed
+// records (after a kill the last of them may be cut short); with a part of
+// the marker, the backup complete and the alias file as it was.
 std::vector<std::string> judge_pack(const RunOutcome& outcome);
 
 // `bytes` cut into `length`-byte records; nothing when the last is cut short.

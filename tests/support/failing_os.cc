@@ -1,6 +1,8 @@
 #include "failing_os.h"
 
+#include <signal.h>
 #include <sys/mman.h>
+#include <unistd.h>
 
 #include <new>
 #include <stdexcept>
@@ -14,14 +16,15 @@ struct FailingOs::Counts {
 };
 
 const char* name_of(FileCall call) {
-  static const char* const names[] = {"open",      "read",  "pread", "pwrite", "fstat",
-                                      "ftruncate", "fsync", "close", "flock",  "lock_region"};
+  static const char* const names[] = {"open",  "read",  "pread", "pwrite",      "fstat", "ftruncate",
+                                      "fsync", "close", "flock", "lock_region", "unlink"};
   return names[static_cast<int>(call)];
 }
 
 FileCalls FileCalls::all() {
   return {FileCall::open,      FileCall::read,  FileCall::pread, FileCall::pwrite, FileCall::fstat,
-          FileCall::ftruncate, FileCall::fsync, FileCall::close, FileCall::flock,  FileCall::lock_region};
+          FileCall::ftruncate, FileCall::fsync, FileCall::close, FileCall::flock,  FileCall::lock_region,
+          FileCall::unlink};
 }
 
 FailingOs::FailingOs(FileCalls counted, Fault fault) : counted_kinds_(counted), fault_(fault) {
@@ -50,6 +53,7 @@ bool FailingOs::fails(FileCall call) {
   if (!failing) return false;
   if (!counts_->fired) counts_->fired_on = call;
   counts_->fired = true;
+  if (fault_.ends_process) ::kill(::getpid(), SIGKILL);
   errno = fault_.error;
   return true;
 }
@@ -89,5 +93,7 @@ int FailingOs::flock(int fd, int operation) { return fails(FileCall::flock) ? -1
 int FailingOs::lock_region(int fd, int command, struct flock* lock) {
   return fails(FileCall::lock_region) ? -1 : Os::lock_region(fd, command, lock);
 }
+
+int FailingOs::unlink(const char* path) { return fails(FileCall::unlink) ? -1 : Os::unlink(path); }
 
 }  // namespace tndm::testing
