@@ -53,7 +53,10 @@ bool FailingOs::fails(FileCall call) {
   if (!failing) return false;
   if (!counts_->fired) counts_->fired_on = call;
   counts_->fired = true;
-  if (fault_.ends_process) ::kill(::getpid(), SIGKILL);
+  if (fault_.raises != 0) {
+    ::kill(::getpid(), fault_.raises);
+    return false;
+  }
   errno = fault_.error;
   return true;
 }

@@ -1,7 +1,7 @@
 // A countdown fault injector for the file calls of platform/os.h: it counts
 // the calls of the kinds a test chooses and makes the Nth of them fail with
-// a chosen errno, or ends the process there, letting every other call
-// through to the real system.
+// a chosen errno, or sends the process a signal there, letting every other
+// call through to the real system.
 //
 // A countdown test runs the program once for N = 1, 2, 3, ... with a fresh
 // copy of its files and stops at the first N for which no fault fired (the
@@ -41,9 +41,10 @@ struct Fault {
   long nth = 0;             // the counted call that fails, from 1; 0: none fails
   int error = ENOSPC;       // the errno it fails with
   bool persistent = false;  // every counted call after it fails too (a disk that stays full)
-  // Instead of failing, the process is killed (SIGKILL) just before the call,
-  // as a kill or a power loss would end it there.
-  bool ends_process = false;
+  // Instead of failing, the counted call sends this signal to the process
+  // first and then goes through, as if the signal had arrived at that moment:
+  // SIGKILL ends the process there, as a kill or a power loss would.
+  int raises = 0;
 };
 
 class FailingOs : public Os {
