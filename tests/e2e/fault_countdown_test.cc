@@ -77,6 +77,19 @@ void count_down(const Scenario& scenario, const FaultMode& mode) {
   ADD_FAILURE() << "faults still fired after " << kMaxCalls << " calls";
 }
 
+// A pack stopped in its rewrite: the backup whole, the marker out, and of the
+// surviving records only the first `rewritten` back in the alias file.
+FileTree stopped_pack(FileTree files, const std::string& alias, const std::string& backup,
+                      const std::vector<AliasRecord>& pairs, size_t rewritten) {
+  files[backup] = alias_file(pairs);
+  files[alias + ".PACKING"] = backup + "\r\n";
+  std::string cut = alias_head_records();
+  for (const AliasRecord& p : pairs)
+    if (cut.size() < (3 + rewritten) * 52 && p.first_name[0] >= '1' && p.second_name[0] >= '1') cut += p.to_bytes();
+  files[alias] = cut;
+  return files;
+}
+
 std::vector<Scenario> scenarios() {
   Caller new_caller;
   new_caller.name = "NEW CALLER";
@@ -87,6 +100,10 @@ std::vector<Scenario> scenarios() {
   FileTree packing = door_installation();
   packing["TNDM.NAM"] = alias_file({pair("MARY SMITH", "MARY JONES"), pair("", "GONE USER"),
                                     pair("JOHN SMITH", "JOHN DOE"), pair("0DD NAME", "ODD USER")});
+  const std::vector<AliasRecord> before_pack{pair("MARY SMITH", "MARY JONES"), pair("", "GONE USER"),
+                                             pair("JOHN SMITH", "JOHN DOE"), pair("0DD NAME", "ODD USER")};
+  FileTree door_after_stop = stopped_pack(door_installation(), "TNDM.NAM", "TNDM.BAK", before_pack, 1);
+  FileTree recorder_after_stop = stopped_pack(recorder_installation(), "ALIAS.DAT", "ALIAS.BAK", before_pack, 1);
   return {
       {"DoorKnownUser", door_installation(), [] { door_program(); }, judge_door},
       {"DoorNewUser", door_installation(new_caller), [] { door_program(); }, judge_door},
@@ -94,6 +111,8 @@ std::vector<Scenario> scenarios() {
       {"DoorNotFound", not_found, [] { door_program(); }, judge_door},
       {"RecorderNewPair", recorder_installation(), recorder_program, judge_recorder},
       {"ManagerPack", packing, [] { manager_program("P\nQ\n"); }, judge_pack},
+      {"DoorFinishesPack", door_after_stop, [] { door_program(); }, judge_door_finishing_pack},
+      {"RecorderFinishesPack", recorder_after_stop, recorder_program, judge_recorder_finishing_pack},
   };
 }
 
@@ -105,7 +124,7 @@ TEST_P(FaultCountdown, EveryRunFailsCleanlyAndLeavesSoundFiles) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Programs, FaultCountdown,
-                         ::testing::Combine(::testing::Range(0, 6),
+                         ::testing::Combine(::testing::Range(0, 8),
                                             ::testing::Values(kNoSpace, kIoError, kRefused, kStaysFull)),
                          [](const auto& info) {
                            return std::string(scenarios()[std::get<0>(info.param)].name) + "_" +

@@ -189,4 +189,48 @@ std::vector<std::string> judge_pack(const RunOutcome& o) {
   return faults;
 }
 
+namespace {
+
+const std::string kMarkerSuffix = ".PACKING";
+
+std::vector<std::string> judge_finishing_pack(const RunOutcome& o, Judge judge_others, bool appends) {
+  std::string marker;
+  for (const auto& entry : o.before)
+    if (entry.first.ends_with(kMarkerSuffix)) marker = entry.first;
+  if (marker.empty()) return {"the installation holds no pack marker"};
+  const std::string alias = marker.substr(0, marker.size() - kMarkerSuffix.size());
+
+  FileTree before = o.before, reference = o.reference, after = o.after;
+  for (FileTree* tree : {&before, &reference, &after}) {
+    tree->erase(alias);
+    tree->erase(marker);
+  }
+  std::vector<std::string> faults = judge_others({before, reference, after, o.run});
+
+  if (file_in(o.reference, marker)) faults.push_back("a clean run left the marker");
+  const std::string finished = file_in(o.reference, alias).value_or("");
+  File now = file_in(o.after, alias);
+  bool on_the_way = now && now->size() % 52 == 0 && finished.starts_with(*now);
+  if (file_in(o.after, marker)) {
+    if (now != file_in(o.before, alias) && !on_the_way)
+      faults.push_back("with the marker still out, the alias file is neither as the pack left it nor on its way: " +
+                       shown(now));
+  } else {
+    bool before_the_append = appends && on_the_way && now->size() + 52 == finished.size();
+    if (now != finished && !before_the_append)
+      faults.push_back("the marker is gone but the pack is not finished: " + shown(now));
+  }
+  return faults;
+}
+
+}  // namespace
+
+std::vector<std::string> judge_door_finishing_pack(const RunOutcome& o) {
+  return judge_finishing_pack(o, judge_door, false);
+}
+
+std::vector<std::string> judge_recorder_finishing_pack(const RunOutcome& o) {
+  return judge_finishing_pack(o, judge_recorder, true);
+}
+
 }  // namespace tndm::testing

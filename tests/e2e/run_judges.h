@@ -46,6 +46,14 @@ std::vector<std::string> judge_recorder(const RunOutcome& outcome);
 // the marker, the backup complete and the alias file as it was.
 std::vector<std::string> judge_pack(const RunOutcome& outcome);
 
+// A door or a recorder started on a board whose pack was stopped (a marker
+// "NAME.PACKING" in the installation): every other file as judge_door or
+// judge_recorder has it; the alias file, while the marker is still there, as
+// the stopped pack left it or emptied and on its way to the finished file;
+// without the marker, finished (the recorder's pair after it, or not yet).
+std::vector<std::string> judge_door_finishing_pack(const RunOutcome& outcome);
+std::vector<std::string> judge_recorder_finishing_pack(const RunOutcome& outcome);
+
 // `bytes` cut into `length`-byte records; nothing when the last is cut short.
 std::optional<std::vector<std::string>> whole_records(const std::string& bytes, size_t length);
 
