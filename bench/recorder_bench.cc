@@ -51,7 +51,7 @@ class DiscardingConsole : public Console {
 
 // Today as YYMMDD, the day a registration writes into its record.
 std::string today_yymmdd() {
-  LocalTime now = clock().now();
+  LocalTime now = tndm::clock().now();
   char text[16];
   std::snprintf(text, sizeof text, "%02d%02d%02d", now.year % 100, now.month, now.day);
   return text;

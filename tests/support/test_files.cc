@@ -1,6 +1,5 @@
 #include "test_files.h"
 
-#include <gtest/gtest.h>
 #include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -82,7 +81,7 @@ std::string built_program(const std::string& name) { return std::string(TNDM_BIN
 ProgramRun run_program_at(const std::string& fake_time, const std::string& program,
                           const std::vector<std::string>& arguments, const std::string& directory,
                           const std::vector<std::string>& environment) {
-  if (!file_exists(kFakeTimeProgram)) ADD_FAILURE() << "faketime is missing: run scripts/install-deps";
+  if (!file_exists(kFakeTimeProgram)) return {127, "faketime is missing: run scripts/install-deps\n"};
   std::vector<std::string> all{fake_time, program};
   all.insert(all.end(), arguments.begin(), arguments.end());
   // faketime preloads its library ahead of a sanitizer build's runtime,

@@ -51,8 +51,8 @@ inline constexpr const char* kFakeTime = "2024-03-05 09:05:00";
 inline constexpr const char* kToday = "240305";  // YYMMDD of kFakeTime
 inline constexpr const char* kFakeTimeProgram = "/usr/bin/faketime";
 
-// run_program under faketime, the clock starting at `fake_time`. Fails the
-// running test when faketime is missing.
+// run_program under faketime, the clock starting at `fake_time`. Without
+// faketime: exit code 127 and a line that says so.
 ProgramRun run_program_at(const std::string& fake_time, const std::string& program,
                           const std::vector<std::string>& arguments, const std::string& directory,
                           const std::vector<std::string>& environment = {});
