@@ -154,6 +154,47 @@ TEST(PackInterrupted, KilledAtRandomMomentsIsFinishedByTheNextProgram) {
   }
 }
 
+// A recorder that starts while the pack runs either comes first (the pack is
+// then refused, or copies the new pair), or waits for the pack; when the pack
+// is killed meanwhile, the recorder finishes it and appends after it. Either
+// way the pair is kept, behind the pairs as they were or as packed.
+TEST(PackInterrupted, ARecorderWaitingOnAKilledPackKeepsItsPair) {
+  const FileTree board = long_board();
+  ScratchDir clean;
+  write_tree(clean.path(), board);
+  auto start = std::chrono::steady_clock::now();
+  ASSERT_EQ(run_in_child(clean.path(), pack_program).exit_code, 0);
+  auto clean_run = std::chrono::steady_clock::now() - start;
+  const std::string packed = read_tree(clean.path()).at(kAlias);
+
+  std::mt19937 random(13);
+  std::uniform_int_distribution<long> moment(
+      0, std::chrono::duration_cast<std::chrono::microseconds>(clean_run).count());
+  for (int trial = 0; trial < 30; ++trial) {
+    SCOPED_TRACE("trial " + std::to_string(trial));
+    ScratchDir dir;
+    write_tree(dir.path(), board);
+    ChildProcess pack(dir.path(), pack_program);
+    std::this_thread::sleep_for(std::chrono::microseconds(moment(random)));
+    ChildProcess recorder(dir / "NODE", recorder_program);
+    std::this_thread::sleep_for(std::chrono::microseconds(moment(random)));
+    pack.kill();
+    pack.wait();
+    ChildRun recorded = recorder.wait();
+    EXPECT_EQ(recorded.exit_code, 0) << recorded.output;
+    EXPECT_EQ(recorded.output, "");
+    EXPECT_EQ(read_file(dir / "NODE/CALLERS"),
+              board.at("NODE/CALLERS") + recorder_log("   " + kRecordedPair.substr(0, 25) + "/ " +
+                                                       kRecordedPair.substr(25, 25) + " added "));
+    // A pack killed after the recorder was done is finished by the next door.
+    ASSERT_EQ(run_in_child(dir.path(), [] { door_program(); }).exit_code, 0);
+    std::string alias = read_file(dir / kAlias);
+    EXPECT_TRUE(alias == board.at(kAlias) + kRecordedPair || alias == packed + kRecordedPair) << alias;
+    EXPECT_FALSE(file_exists(dir / kMarker));
+    if (HasFailure()) return;
+  }
+}
+
 // A signal that arrives at any file call of the run: before the pack it ends
 // the manager at once, with the file untouched; from the pack's start on it
 // waits until the file is whole, and then ends the manager as it would have.
