@@ -56,8 +56,12 @@ void write_all(int fd, std::string_view bytes) {
   }
 }
 
+// Opened without waiting: a FIFO put where the marker belongs must not hold
+// a program up.
+constexpr int kReadFlags = O_RDONLY | O_NONBLOCK | O_CLOEXEC;
+
 std::string read_all(const std::string& path) {
-  int fd = os().open(path.c_str(), O_RDONLY | O_CLOEXEC, 0);
+  int fd = os().open(path.c_str(), kReadFlags, 0);
   if (fd < 0) raise_errno(errno);
   std::string bytes;
   char block[512];
@@ -83,7 +87,7 @@ std::string pack_marker_path(std::string_view alias_file) {
 }
 
 bool pack_marker_present(std::string_view alias_file) {
-  int fd = os().open(pack_marker_path(alias_file).c_str(), O_RDONLY | O_CLOEXEC, 0);
+  int fd = os().open(pack_marker_path(alias_file).c_str(), kReadFlags, 0);
   if (fd < 0 && errno == ENOENT) return false;
   if (fd < 0) raise_errno(errno);
   os().close(fd);
