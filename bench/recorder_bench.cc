@@ -24,6 +24,8 @@
 #include "board_files.h"
 #include "child_run.h"
 #include "common/alias_file.h"
+#include "common/user_record.h"
+#include "platform/clock.h"
 #include "platform/console.h"
 #include "recorder/recorder_run.h"
 
@@ -45,11 +47,21 @@ class DiscardingConsole : public Console {
   void write(std::string_view) override {}
 };
 
-// A node whose caller and newest user are both unknown to the alias file.
+// Today as YYMMDD, the day a registration writes into its record.
+std::string today_yymmdd() {
+  LocalTime now = tndm::clock().now();
+  char text[16];
+  std::snprintf(text, sizeof text, "%02d%02d%02d", now.year % 100, now.month, now.day);
+  return text;
+}
+
+// A node whose caller and newest user are both unknown to the alias file; the
+// newest user registered today, so the recorder takes him as the caller's.
 class RecorderBenchBoard {
  public:
   explicit RecorderBenchBoard(long records) : alias_length_((kHeadRecords + records) * kAliasRecordLength) {
     write_users(dir_ / "USERS", records, kNewUser);
+    patch_file(dir_ / "USERS", (records - 1) * kUserRecordLength + 87, today_yymmdd());
     write_aliases(dir_ / "TNDM.NAM", records, "LAST CALLER", "LAST USER");
     write_door_info(dir_ / "PCB1.SYS", kCaller);
     write_configuration(dir_ / "TNDM.CFG", dir_.path());

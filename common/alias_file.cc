@@ -1,6 +1,8 @@
 #include "common/alias_file.h"
 
 #include "common/file_access.h"
+#include "common/pack_marker.h"
+#include "common/pack_repair.h"
 #include "common/run_error.h"
 #include "common/text.h"
 
@@ -20,6 +22,17 @@ std::string AliasRecord::to_bytes() const {
 std::string head_record_text() { return std::string(50, 'X') + "NY"; }
 
 void AliasFile::open(std::string_view path, int channel) {
+  // Looked for after the open: a pack empties the file only while no other
+  // program has it open, so the marker cannot appear once the open is done.
+  open_as_is(path, channel);
+  while (pack_marker_present(path)) {
+    close();
+    finish_interrupted_pack(path, channel);
+    open_as_is(path, channel);
+  }
+}
+
+void AliasFile::open_as_is(std::string_view path, int channel) {
   open_file(path, channel, FileKind::record, Access::read_write, Sharing::shared, kAliasRecordLength);
   channel_ = channel;
   record_count_ = count_on_disk();
@@ -45,6 +58,10 @@ void AliasFile::write_record(long n, std::string_view bytes) {
 
 long AliasFile::append_record(std::string_view bytes) {
   AppendLock lock(channel_);
+  return append_record(bytes, lock);
+}
+
+long AliasFile::append_record(std::string_view bytes, const AppendLock&) {
   long n = count_on_disk() + 1;
   write_record(n, bytes);
   record_count_ = n;

@@ -49,7 +49,14 @@ std::string head_record_text();
 class AliasFile {
  public:
   // Opens the file on `channel`; the count is taken from its length now.
+  // When a pack was stopped part-way (its marker lies beside the file, see
+  // common/pack_marker.h), the pack is finished first, so that nothing is
+  // ever read from or appended to a file cut short; its failures are the
+  // open's (common/pack_repair.h).
   void open(std::string_view path, int channel);
+  // The same without looking for an unfinished pack: for the pack itself,
+  // which has its marker out while it rewrites the file.
+  void open_as_is(std::string_view path, int channel);
   void close();
   long record_count() const { return record_count_; }
   void set_record_count(long count) { record_count_ = count; }
@@ -73,6 +80,9 @@ class AliasFile {
   // the file's length under the append lock, so that no other program's pair
   // is overwritten; the count follows. Returns the record number written.
   long append_record(std::string_view bytes);
+  // The same under an append lock the caller already holds on this file, for
+  // a caller that checks the file before it appends.
+  long append_record(std::string_view bytes, const AppendLock& held);
   // The count taken afresh from the file's length.
   long count_on_disk() const;
 

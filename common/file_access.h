@@ -138,11 +138,16 @@ ExclusiveHold keep_exclusive_hold(int channel);
 class AppendLock {
  public:
   explicit AppendLock(int channel);
+  // The same lock on the file `path` names (DOS-style), which need not be
+  // open on a channel. A file that cannot be opened gives the error of the
+  // cause (a missing one 53; a drive with no directory 76).
+  explicit AppendLock(std::string_view path);
   ~AppendLock();
   AppendLock(const AppendLock&) = delete;
   AppendLock& operator=(const AppendLock&) = delete;
 
  private:
+  void take(const std::string& resolved_path);
   int fd_ = -1;
 };
 

@@ -6,6 +6,7 @@
 
 #include "common/open_file.h"
 #include "common/run_error.h"
+#include "platform/dos_path.h"
 #include "platform/os.h"
 #include "platform/region_lock.h"
 
@@ -24,9 +25,16 @@ ExclusiveHold keep_exclusive_hold(int channel) {
   return hold;
 }
 
-AppendLock::AppendLock(int channel) {
-  OpenFile& file = open_file_on(channel);
-  fd_ = os().open(file.path.c_str(), O_WRONLY | O_CLOEXEC, 0);
+AppendLock::AppendLock(int channel) { take(open_file_on(channel).path); }
+
+AppendLock::AppendLock(std::string_view path) {
+  auto resolved = resolve_dos_path(path);
+  if (!resolved) throw RunError(error::path_not_found);
+  take(*resolved);
+}
+
+void AppendLock::take(const std::string& resolved_path) {
+  fd_ = os().open(resolved_path.c_str(), O_WRONLY | O_CLOEXEC, 0);
   if (fd_ < 0) raise_errno(errno);
   if (int error = lock_region(fd_, kAppendLockOffset, 1, RegionLockOwner::descriptor)) {
     os().close(fd_);

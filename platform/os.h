@@ -29,6 +29,7 @@ class Os {
   virtual int ftruncate(int fd, off_t length);
   virtual int fsync(int fd);
   virtual int close(int fd);
+  virtual int unlink(const char* path);
   virtual int flock(int fd, int operation);
   // fcntl(fd, command, lock) for F_SETLK, F_SETLKW, F_OFD_SETLK and the like.
   virtual int lock_region(int fd, int command, struct flock* lock);

@@ -8,8 +8,8 @@
 
 namespace tndm {
 
-// The last USERS record or the caller already has a pair: the caller did not
-// register.
+// The last USERS record was last on before yesterday, or it or the caller
+// already has a pair: the caller did not register.
 inline constexpr std::string_view kRefusedText = "      User Refused to Register";
 
 // The first board's PCBOARD.SYS ends before the caller's name does, so no

@@ -1,14 +1,16 @@
 #include "recorder/new_pair.h"
 
+#include <algorithm>
+
 #include "common/text.h"
 
 namespace tndm {
 
 bool pair_known(AliasFile& alias, long alias_count, std::string_view first_board_name,
-                std::string_view newest_user_name) {
-  // The head records are never pairs; the scan stops at the count taken when
-  // the file was opened, whatever other programs appended since.
-  return alias.find(kFirstPairRecord, alias_count,
+                std::string_view newest_user_name, long first_record) {
+  // The head records are never pairs; the scan stops at the count it is
+  // given, whatever other programs appended since.
+  return alias.find(std::max(first_record, kFirstPairRecord), alias_count,
                     {{alias_field::second_name, newest_user_name}, {alias_field::first_name, first_board_name}}) != 0;
 }
 

@@ -11,9 +11,11 @@
 #include "common/run_error.h"
 #include "common/text.h"
 #include "common/user_record.h"
+#include "platform/clock.h"
 #include "platform/console.h"
 #include "recorder/log_lines.h"
 #include "recorder/new_pair.h"
+#include "recorder/registration_day.h"
 
 namespace tndm {
 namespace {
@@ -41,6 +43,7 @@ struct RecorderRun {
   std::string first_board_name;
   std::string newest_user_name;
   bool name_unreadable = false;
+  bool not_registered_now = false;  // the newest record was last on before yesterday
   bool pair_known = false;
   bool error_seen = false;
   std::string error_text;
@@ -87,17 +90,32 @@ void record_pair(RecorderRun& run) {
     run.name_unreadable = true;
     return;
   }
+  // A registration writes its day into the new record. A newest record last
+  // on any other day is somebody else's account: the caller did not register.
+  if (!registered_today_or_yesterday(run.newest_user.text(user_field::last_date_on), clock().now())) {
+    run.not_registered_now = true;
+    return;
+  }
+  // The full scan runs outside the append lock: it is the long part, and
+  // while this run has the file open records are only ever added at its end.
   run.pair_known = pair_known(run.alias, run.alias_count, run.first_board_name, run.newest_user_name);
   if (run.pair_known) return;
-  // The place is taken afresh under the append lock, so recorders on other
-  // nodes and the manager never write the same record.
-  run.alias.append_record(new_pair_record(run.first_board_name, run.newest_user_name, run.new_pair));
+  // From here to the end of the append the lock is held, and the pairs other
+  // recorders appended since the scan are checked too: a second-board name is
+  // never paired twice. The place is taken afresh under the lock as well, so
+  // no other program's record is written over.
+  AppendLock lock(kAliasChannel);
+  forget_read_ahead(kAliasChannel);
+  run.pair_known = pair_known(run.alias, run.alias.count_on_disk(), run.first_board_name, run.newest_user_name,
+                              run.alias_count + 1);
+  if (run.pair_known) return;
+  run.alias.append_record(new_pair_record(run.first_board_name, run.newest_user_name, run.new_pair), lock);
 }
 
 std::string log_text(const RecorderRun& run) {
   if (run.error_seen) return run.error_text;
   if (run.name_unreadable) return std::string(kNameUnreadableText);
-  if (run.pair_known) return std::string(kRefusedText);
+  if (run.not_registered_now || run.pair_known) return std::string(kRefusedText);
   return pair_added_text(run.first_board_name, run.newest_user_name);
 }
 

@@ -1,9 +1,11 @@
 // The new-pair recorder's one pass, started on a node after a caller has gone
 // through the second board's new-user registration. It reads "tndM.CFG" in
 // the current directory, the caller's name from the first board's
-// PCBOARD.SYS, and the newest (last) record of the second board's USERS file;
-// unless either name already has a pair in the alias file, it appends the
-// pair. In every case it appends one line to the CALLERS log.
+// PCBOARD.SYS, and the newest (last) record of the second board's USERS file.
+// That record is the caller's fresh registration only when it was last on
+// today or yesterday (local clock); then, unless either name already has a
+// pair in the alias file, it appends the pair. In every case it appends one
+// line to the CALLERS log.
 //
 // Steps, whose numbers are the lines a failure is reported at:
 //   10 read the configuration          (channel 1)

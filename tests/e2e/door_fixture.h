@@ -18,9 +18,6 @@
 
 namespace tndm::testing {
 
-inline constexpr const char* kFakeTime = "2024-03-05 09:05:00";
-inline constexpr const char* kToday = "240305";  // YYMMDD of kFakeTime
-inline constexpr const char* kFakeTimeProgram = "/usr/bin/faketime";
 
 inline const std::string kStatus1 = "09:05 Tandemidentity ver.2.7";
 inline std::string status2(const std::string& name) { return "      User Logged in as: " + name25(name); }
@@ -63,16 +60,7 @@ class DoorTest : public ::testing::Test {
 
   // Runs the built door in the installation on the fixed day.
   ProgramRun run(const std::vector<std::string>& arguments = {}, const std::vector<std::string>& environment = {}) {
-    if (!file_exists(kFakeTimeProgram)) ADD_FAILURE() << "faketime is missing: run scripts/install-deps";
-    std::vector<std::string> all{kFakeTime, built_program("tndm")};
-    all.insert(all.end(), arguments.begin(), arguments.end());
-    // faketime preloads its library ahead of a sanitizer build's runtime,
-    // which that runtime refuses unless told it may.
-    std::vector<std::string> with_faketime = environment;
-    const char* asan = std::getenv("ASAN_OPTIONS");
-    with_faketime.push_back(std::string("ASAN_OPTIONS=") + (asan ? std::string(asan) + ":" : "") +
-                            "verify_asan_link_order=0");
-    return run_program(kFakeTimeProgram, all, dir.path(), with_faketime);
+    return run_program_at(kFakeTime, built_program("tndm"), arguments, dir.path(), environment);
   }
 
   // The second board's PCBOARD.SYS the hand-off should write: the first

@@ -77,6 +77,19 @@ void count_down(const Scenario& scenario, const FaultMode& mode) {
   ADD_FAILURE() << "faults still fired after " << kMaxCalls << " calls";
 }
 
+// A pack stopped in its rewrite: the backup whole, the marker out, and of the
+// surviving records only the first `rewritten` back in the alias file.
+FileTree stopped_pack(FileTree files, const std::string& alias, const std::string& backup,
+                      const std::vector<std::string>& pairs, size_t rewritten) {
+  files[backup] = alias_file(pairs);
+  files[alias + ".PACKING"] = backup + "\r\n";
+  std::string cut = alias_head_records();
+  for (const std::string& p : pairs)
+    if (cut.size() < (3 + rewritten) * 52 && p[0] >= '1' && p[25] >= '1') cut += p;
+  files[alias] = cut;
+  return files;
+}
+
 std::vector<Scenario> scenarios() {
   Caller new_caller;
   new_caller.name = "NEW CALLER";
@@ -84,12 +97,15 @@ std::vector<Scenario> scenarios() {
   traced["tndm.cfg"] = configuration_text({{20, "D"}});
   FileTree not_found = door_installation();  // paired with a name the USERS file lacks
   not_found["TNDM.NAM"] = alias_file({alias_record("JOHN SMITH", "JOHN GONE")});
+  const std::vector<std::string> before_pack{alias_record("MARY SMITH", "MARY JONES"), alias_record("", "GONE USER"),
+                                             alias_record("JOHN SMITH", "JOHN DOE"), alias_record("0DD NAME", "ODD USER")};
   FileTree packing = door_installation();
-  packing["TNDM.NAM"] = alias_file({alias_record("MARY SMITH", "MARY JONES"), alias_record("", "GONE USER"),
-                                    alias_record("JOHN SMITH", "JOHN DOE"), alias_record("0DD NAME", "ODD USER")});
+  packing["TNDM.NAM"] = alias_file(before_pack);
   FileTree importing = packing;
   importing["pairs.csv"] = "record,first_name,second_name,lock_flag,allow_flag,deleted\n"
                            "1,CY,C2,N,Y,N\n2,DEE,D2,Y,N,N\n3,,GONE,N,Y,Y\n";
+  FileTree door_after_stop = stopped_pack(door_installation(), "TNDM.NAM", "TNDM.BAK", before_pack, 1);
+  FileTree recorder_after_stop = stopped_pack(recorder_installation(), "ALIAS.DAT", "ALIAS.BAK", before_pack, 1);
   return {
       {"DoorKnownUser", door_installation(), [] { door_program(); }, judge_door},
       {"DoorNewUser", door_installation(new_caller), [] { door_program(); }, judge_door},
@@ -99,6 +115,8 @@ std::vector<Scenario> scenarios() {
       {"ManagerPack", packing, [] { manager_program("P\nQ\n"); }, judge_pack},
       {"CommandPackWaiting", packing, [] { manager_command_program({"pack", "--wait", "3"}); }, judge_command_pack},
       {"CommandImport", importing, [] { manager_command_program({"import", "pairs.csv"}); }, judge_command_import},
+      {"DoorFinishesPack", door_after_stop, [] { door_program(); }, judge_door_finishing_pack},
+      {"RecorderFinishesPack", recorder_after_stop, recorder_program, judge_recorder_finishing_pack},
   };
 }
 
@@ -110,7 +128,7 @@ TEST_P(FaultCountdown, EveryRunFailsCleanlyAndLeavesSoundFiles) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Programs, FaultCountdown,
-                         ::testing::Combine(::testing::Range(0, 8),
+                         ::testing::Combine(::testing::Range(0, 10),
                                             ::testing::Values(kNoSpace, kIoError, kRefused, kStaysFull)),
                          [](const auto& info) {
                            return std::string(scenarios()[std::get<0>(info.param)].name) + "_" +

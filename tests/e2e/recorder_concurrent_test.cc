@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "recorder/recorder_run.h"
+#include "support/child_run.h"
 #include "support/recorder_board.h"
 
 namespace tndm::testing {
@@ -21,6 +23,7 @@ constexpr int kRounds = 5;
 
 // Forks one recorder per node directory; all of them wait on one pipe and
 // exec together when it is closed, so their runs overlap as much as they can.
+// They run under faketime on the test day, the day of the registrations.
 std::vector<int> run_together(const std::vector<std::string>& directories) {
   int gate[2];
   if (::pipe(gate) != 0) return {};
@@ -37,8 +40,9 @@ std::vector<int> run_together(const std::vector<std::string>& directories) {
       ::dup2(null_fd, STDIN_FILENO);
       ::dup2(null_fd, STDOUT_FILENO);
       if (::chdir(directory.c_str()) != 0) ::_exit(127);
-      char* argv[] = {program.data(), nullptr};
-      ::execv(program.c_str(), argv);
+      std::string fake_time = kFakeTime;
+      char* argv[] = {const_cast<char*>(kFakeTimeProgram), fake_time.data(), program.data(), nullptr};
+      ::execv(kFakeTimeProgram, argv);
       ::_exit(127);
     }
     children.push_back(child);
@@ -103,6 +107,71 @@ TEST(RecorderConcurrent, EveryNodesPairAndLineGetTheirOwnRecord) {
   std::set<std::string> lines;
   for (size_t r = 1; r <= runs; ++r) lines.insert(log.substr((r - 1) * 64, 64));
   EXPECT_EQ(lines, expected_lines);
+}
+
+// Many callers' recorders at once after one registration: each node's caller
+// is someone else, but all of them see the same newest second-board account.
+// It is paired exactly once, and every other recorder logs the refusal. The
+// recorders are forked from the test, so they reach their scans together, and
+// the alias file is a board's size, so that the scans take a while and overlap.
+TEST(RecorderConcurrent, ANewestAccountIsPairedOnceWhateverTheNumberOfRecorders) {
+  constexpr int kRecorders = 40;
+  constexpr int kRegistrations = 4;
+  ScratchDir shared;
+  std::string alias_path = shared / "ALIAS.DAT";
+  std::string log_path = shared / "CALLERS";
+  std::string alias = alias_head_records();
+  for (int n = 1; n <= 20000; ++n)
+    alias += alias_record("OLD CALLER " + std::to_string(n), "OLD USER " + std::to_string(n));
+  write_file(alias_path, alias);
+
+  std::vector<std::unique_ptr<RecorderBoard>> nodes;
+  for (int node = 1; node <= kRecorders; ++node) {
+    auto board = std::make_unique<RecorderBoard>();
+    board->items[6] = log_path;
+    board->items[12] = alias_path;
+    board->write_configuration();
+    nodes.push_back(std::move(board));
+  }
+
+  for (int registration = 1; registration <= kRegistrations; ++registration) {
+    SCOPED_TRACE("registration " + std::to_string(registration));
+    std::string new_user = "NEW USER " + std::to_string(registration);
+    for (int node = 1; node <= kRecorders; ++node) {
+      std::string caller = "CALLER " + std::to_string(registration) + "-" + std::to_string(node);
+      nodes[node - 1]->write("PCBOARD.SYS", door_info_for(caller));
+      nodes[node - 1]->write("USERS", user_record("SYSOP") + user_record(new_user));
+    }
+    write_file(log_path, "");
+
+    StartGate gate;
+    std::vector<std::unique_ptr<ChildProcess>> recorders;
+    for (const auto& node : nodes)
+      recorders.push_back(std::make_unique<ChildProcess>(node->directory(), [] { run_recorder(); }, nullptr, &gate));
+    gate.open();
+    for (auto& recorder : recorders) {
+      ChildRun run = recorder->wait();
+      EXPECT_EQ(run.exit_code, 0) << run.output;
+    }
+
+    std::string now = read_file(alias_path);
+    ASSERT_EQ(now.size(), alias.size() + 52) << "the account was paired " << (now.size() - alias.size()) / 52.0
+                                             << " times";
+    EXPECT_EQ(now.substr(0, alias.size()), alias);
+    std::string pair = now.substr(alias.size());
+    EXPECT_EQ(pair.substr(25, 27), name25(new_user) + "NN");
+    std::string caller = pair.substr(0, 25);
+    alias = now;
+
+    std::multiset<std::string> lines, expected;
+    std::string logged = read_file(log_path);
+    ASSERT_EQ(logged.size(), kRecorders * 64u);
+    for (size_t at = 0; at < logged.size(); at += 64) lines.insert(logged.substr(at, 64));
+    expected.insert(log_lines({"   " + caller + "/ " + name25(new_user) + " added "}));
+    for (int refused = 1; refused < kRecorders; ++refused)
+      expected.insert(log_lines({"      User Refused to Register"}));
+    EXPECT_EQ(lines, expected);
+  }
 }
 
 }  // namespace

@@ -138,6 +138,47 @@ TEST_F(RecorderPair, NamesInHeadRecordsOrCaseVariantsDoNotCount) {
   }
 }
 
+// A registration carries its day as last_date_on. A newest record last on
+// before yesterday is somebody else's account (the caller hung up at the
+// questionnaire), so it is not paired with him.
+TEST_F(RecorderPair, NewestUserCountsAsTheCallersOnlyWhenLastOnTodayOrYesterday) {
+  struct Case {
+    const char* now;
+    std::string last_date_on;
+    bool added;
+  };
+  const Case cases[] = {
+      {"2024-03-05 09:05:00", "240305", true},
+      {"2024-03-05 00:00:20", "240304", true},  // the session crossed midnight
+      {"2024-03-05 23:59:30", "240304", true},
+      {"2024-03-05 09:05:00", "240303", false},
+      {"2024-03-05 09:05:00", "240306", false},
+      {"2024-03-05 09:05:00", "991231", false},  // an old account that never had a pair
+      {"2000-01-01 00:00:30", "991231", true},   // midnight at the turn of the century
+      {"2000-01-01 00:00:30", "991230", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.now) + ", newest user last on " + c.last_date_on);
+    std::string users = user_record("SYSOP") + user_record("OLD USER") + user_record(kNewUser, c.last_date_on);
+    board.write("USERS", users);
+    board.write("ALIAS.DAT", alias_head_records());
+    board.write("CALLERS", "");
+
+    ProgramRun run = board.run(c.now);
+
+    EXPECT_EQ(run.exit_code, 0);
+    EXPECT_EQ(run.output, "");
+    if (c.added) {
+      EXPECT_EQ(board.read("ALIAS.DAT"), alias_head_records() + alias_record(kCaller, kNewUser, 'N', 'N'));
+      EXPECT_EQ(board.read("CALLERS"), added_line(kCaller, kNewUser));
+    } else {
+      EXPECT_EQ(board.read("ALIAS.DAT"), alias_head_records());
+      EXPECT_EQ(board.read("CALLERS"), log_lines({"      User Refused to Register"}));
+    }
+    EXPECT_EQ(board.read("USERS"), users);
+  }
+}
+
 TEST_F(RecorderPair, NewestUserIsTheLastRecordAsCountedWithRounding) {
   std::string five = user_record("U1") + user_record("U2") + user_record("U3") + user_record("U4") + user_record("U5");
   struct Case {

@@ -172,22 +172,32 @@ bool judge_command_ending(const RunOutcome& o, std::vector<std::string>& faults)
 }
 
 void judge_packed_files(const RunOutcome& o, std::vector<std::string>& faults) {
-  const std::string alias = "TNDM.NAM", backup = "TNDM.BAK";
+  const std::string alias = "TNDM.NAM", backup = "TNDM.BAK", marker = "TNDM.NAM.PACKING";
+  const std::string whole_marker = "TNDM.BAK\r\n";
   std::string old = file_in(o.before, alias).value_or(""), packed = file_in(o.reference, alias).value_or("");
-  File now = file_in(o.after, alias), copy = file_in(o.after, backup);
-  if (now == old) {
-    if (copy && old.compare(0, copy->size(), *copy) != 0)
-      faults.push_back("the backup is not a copy of the alias file's first records: " + shown(copy));
-  } else {
-    if (copy != old) faults.push_back("the alias file was touched but the backup is not complete: " + shown(copy));
+  File now = file_in(o.after, alias), copy = file_in(o.after, backup), mark = file_in(o.after, marker);
+  if (mark && *mark != whole_marker) {
+    // Left while it was being made: the alias file comes only after it.
+    if (whole_marker.compare(0, mark->size(), *mark) != 0) faults.push_back("a marker of unknown bytes: " + *mark);
+    if (now != old) faults.push_back("the alias file was touched before its marker was whole: " + shown(now));
+    if (copy != old) faults.push_back("a marker was made before the backup was complete: " + shown(copy));
+  } else if (mark) {
+    if (copy != old) faults.push_back("a marker stands for a backup that is not complete: " + shown(copy));
     // The kernel checks for a kill between the pages of a write, so a kill
     // can cut the record in progress where it crosses a page boundary.
     bool whole = now && (now->size() % 52 == 0 || o.killed());
-    if (!whole || packed.compare(0, now->size(), *now) != 0)
-      faults.push_back("the alias file is not a prefix of the packed records: " + shown(now));
+    if (now != old && (!whole || packed.compare(0, now->size(), *now) != 0))
+      faults.push_back("the alias file is neither as it was nor a prefix of the packed records: " + shown(now));
+  } else if (now == old) {
+    if (copy && old.compare(0, copy->size(), *copy) != 0)
+      faults.push_back("the backup is not a copy of the alias file's first records: " + shown(copy));
+  } else {
+    // Without its marker a pack is either not begun or done.
+    if (now != packed) faults.push_back("without a marker the alias file is neither as it was nor packed: " + shown(now));
+    if (copy != old) faults.push_back("the alias file was packed but the backup is not complete: " + shown(copy));
   }
   for (const std::string& name : names_in(o))
-    if (name != alias && name != backup) expect_old_or_new(o, name, faults);
+    if (name != alias && name != backup && name != marker) expect_old_or_new(o, name, faults);
 }
 
 }  // namespace
@@ -216,6 +226,50 @@ std::vector<std::string> judge_command_import(const RunOutcome& o) {
   for (const std::string& name : names_in(o))
     if (name != alias) expect_old_or_new(o, name, faults);
   return faults;
+}
+
+namespace {
+
+const std::string kMarkerSuffix = ".PACKING";
+
+std::vector<std::string> judge_finishing_pack(const RunOutcome& o, Judge judge_others, bool appends) {
+  std::string marker;
+  for (const auto& entry : o.before)
+    if (entry.first.ends_with(kMarkerSuffix)) marker = entry.first;
+  if (marker.empty()) return {"the installation holds no pack marker"};
+  const std::string alias = marker.substr(0, marker.size() - kMarkerSuffix.size());
+
+  FileTree before = o.before, reference = o.reference, after = o.after;
+  for (FileTree* tree : {&before, &reference, &after}) {
+    tree->erase(alias);
+    tree->erase(marker);
+  }
+  std::vector<std::string> faults = judge_others({before, reference, after, o.run});
+
+  if (file_in(o.reference, marker)) faults.push_back("a clean run left the marker");
+  const std::string finished = file_in(o.reference, alias).value_or("");
+  File now = file_in(o.after, alias);
+  bool on_the_way = now && now->size() % 52 == 0 && finished.starts_with(*now);
+  if (file_in(o.after, marker)) {
+    if (now != file_in(o.before, alias) && !on_the_way)
+      faults.push_back("with the marker still out, the alias file is neither as the pack left it nor on its way: " +
+                       shown(now));
+  } else {
+    bool before_the_append = appends && on_the_way && now->size() + 52 == finished.size();
+    if (now != finished && !before_the_append)
+      faults.push_back("the marker is gone but the pack is not finished: " + shown(now));
+  }
+  return faults;
+}
+
+}  // namespace
+
+std::vector<std::string> judge_door_finishing_pack(const RunOutcome& o) {
+  return judge_finishing_pack(o, judge_door, false);
+}
+
+std::vector<std::string> judge_recorder_finishing_pack(const RunOutcome& o) {
+  return judge_finishing_pack(o, judge_recorder, true);
 }
 
 }  // namespace tndm::testing

@@ -38,10 +38,12 @@ std::vector<std::string> judge_door(const RunOutcome& outcome);
 // CALLERS log with the pair's line or the error text on the screen.
 std::vector<std::string> judge_recorder(const RunOutcome& outcome);
 
-// The manager's pack of TNDM.NAM (backup TNDM.BAK): the alias file as it was
-// (then the backup a prefix of it, or missing), or packed, or a prefix of the
-// packed records with the backup complete (after a kill the last of them may
-// be cut short).
+// The manager's pack of TNDM.NAM (backup TNDM.BAK, marker TNDM.NAM.PACKING):
+// without the marker, the alias file as it was (then the backup a prefix of
+// it, or missing) or packed (the backup complete); with the marker whole, the
+// backup complete and the alias file as it was or a prefix of the packed
+// records (after a kill the last of them may be cut short); with a part of
+// the marker, the backup complete and the alias file as it was.
 std::vector<std::string> judge_pack(const RunOutcome& outcome);
 
 // tndmmgr with a command, TNDM.NAM and its backup TNDM.BAK. The ending: exit
@@ -52,6 +54,13 @@ std::vector<std::string> judge_command_pack(const RunOutcome& outcome);
 // import: the alias file as it was with the first of the imported pairs
 // after it, none to all.
 std::vector<std::string> judge_command_import(const RunOutcome& outcome);
+// A door or a recorder started on a board whose pack was stopped (a marker
+// "NAME.PACKING" in the installation): every other file as judge_door or
+// judge_recorder has it; the alias file, while the marker is still there, as
+// the stopped pack left it or emptied and on its way to the finished file;
+// without the marker, finished (the recorder's pair after it, or not yet).
+std::vector<std::string> judge_door_finishing_pack(const RunOutcome& outcome);
+std::vector<std::string> judge_recorder_finishing_pack(const RunOutcome& outcome);
 
 // `bytes` cut into `length`-byte records; nothing when the last is cut short.
 std::optional<std::vector<std::string>> whole_records(const std::string& bytes, size_t length);

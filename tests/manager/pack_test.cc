@@ -15,18 +15,25 @@ namespace {
 
 using Pack = ManagerTest;
 
-TEST(BackupName, ReplacesWhatFollowsTheFirstDotOrAddsDotBak) {
+TEST(BackupName, ReplacesWhatFollowsTheFirstDotOfTheFilesOwnNameOrAddsDotBak) {
   struct Case {
     std::string alias_file, backup;
   };
   const Case cases[] = {
       {"C:\\PCB\\ALIAS.NAM", "C:\\PCB\\ALIAS.BAK"},
       {"ALIASES", "ALIASES.BAK"},
-      {"C:\\PCB.DIR\\ALIAS.NAM", "C:\\PCB.BAK"},
-      {"..\\ALIAS.NAM", ".BAK"},
       {"tndm.nam", "tndm.BAK"},
       {"A.B.C", "A.BAK"},
       {"ALIAS.", "ALIAS.BAK"},
+      {"C:\\PCB\\.NAM", "C:\\PCB\\.BAK"},
+      {"C:ALIAS.NAM", "C:ALIAS.BAK"},
+      // A dot in a folder's name does not count: the backup stays beside the file.
+      {"C:\\PCB.DIR\\ALIAS.NAM", "C:\\PCB.DIR\\ALIAS.BAK"},
+      {"..\\ALIAS.NAM", "..\\ALIAS.BAK"},
+      {"C:\\PCB.DIR\\ALIASES", "C:\\PCB.DIR\\ALIASES.BAK"},
+      {"../pcb.2/tndm.nam", "../pcb.2/tndm.BAK"},
+      {"/srv/bbs.d/TNDM", "/srv/bbs.d/TNDM.BAK"},
+      {"./TNDM", "./TNDM.BAK"},
   };
   for (const Case& c : cases) EXPECT_EQ(backup_name(c.alias_file), c.backup) << c.alias_file;
 }

@@ -125,9 +125,10 @@ std::string users_file(const std::vector<User>& users) {
   return file;
 }
 
-std::string user_record(std::string_view name) {
+std::string user_record(std::string_view name, std::string_view last_date_on) {
   std::string record = name25(name);
   for (size_t i = record.size(); i < 400; ++i) record += static_cast<char>('0' + i % 10);
+  put(record, 88, last_date_on);
   return record;
 }
 

@@ -18,6 +18,8 @@
 #include <string_view>
 #include <vector>
 
+#include "support/test_files.h"
+
 namespace tndm::testing {
 
 // ---- Texts and numbers as the files store them ----------------------------
@@ -127,9 +129,10 @@ struct User {
 std::string user_record(const User& user, std::string filler);
 // The users as a file, record n over pattern_bytes(400, n + 1).
 std::string users_file(const std::vector<User>& users);
-// A record holding only `name` (name25) and digits "5678901234..." after it:
-// all the recorder reads of the newest user.
-std::string user_record(std::string_view name);
+// A record holding only `name` (name25), `last_date_on` (YYMMDD at 88; by
+// default the test day, as a registration that day leaves it) and digits
+// "5678901234..." elsewhere: all the recorder reads of the newest user.
+std::string user_record(std::string_view name, std::string_view last_date_on = kToday);
 
 // ---- PWRD and CALLERS --------------------------------------------------------
 

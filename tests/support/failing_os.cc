@@ -1,6 +1,8 @@
 #include "failing_os.h"
 
+#include <signal.h>
 #include <sys/mman.h>
+#include <unistd.h>
 
 #include <new>
 #include <stdexcept>
@@ -15,14 +17,14 @@ struct FailingOs::Counts {
 
 const char* name_of(FileCall call) {
   static const char* const names[] = {"open",  "read",  "pread", "pwrite",      "fstat", "ftruncate",
-                                      "fsync", "close", "flock", "lock_region", "stat",  "eaccess"};
+                                      "fsync", "close", "flock", "lock_region", "stat",  "eaccess", "unlink"};
   return names[static_cast<int>(call)];
 }
 
 FileCalls FileCalls::all() {
   return {FileCall::open,      FileCall::read,  FileCall::pread, FileCall::pwrite,      FileCall::fstat,
           FileCall::ftruncate, FileCall::fsync, FileCall::close, FileCall::flock,       FileCall::lock_region,
-          FileCall::stat,      FileCall::eaccess};
+          FileCall::stat,      FileCall::eaccess, FileCall::unlink};
 }
 
 FailingOs::FailingOs(FileCalls counted, Fault fault) : counted_kinds_(counted), fault_(fault) {
@@ -51,6 +53,10 @@ bool FailingOs::fails(FileCall call) {
   if (!failing) return false;
   if (!counts_->fired) counts_->fired_on = call;
   counts_->fired = true;
+  if (fault_.raises != 0) {
+    ::kill(::getpid(), fault_.raises);
+    return false;
+  }
   errno = fault_.error;
   return true;
 }
@@ -94,5 +100,7 @@ int FailingOs::lock_region(int fd, int command, struct flock* lock) {
 int FailingOs::stat(const char* path, struct stat* info) { return fails(FileCall::stat) ? -1 : Os::stat(path, info); }
 
 int FailingOs::eaccess(const char* path, int mode) { return fails(FileCall::eaccess) ? -1 : Os::eaccess(path, mode); }
+
+int FailingOs::unlink(const char* path) { return fails(FileCall::unlink) ? -1 : Os::unlink(path); }
 
 }  // namespace tndm::testing

@@ -1,6 +1,7 @@
 // A countdown fault injector for the file calls of platform/os.h: it counts
 // the calls of the kinds a test chooses and makes the Nth of them fail with
-// a chosen errno, letting every other call through to the real system.
+// a chosen errno, or sends the process a signal there, letting every other
+// call through to the real system.
 //
 // A countdown test runs the program once for N = 1, 2, 3, ... with a fresh
 // copy of its files and stops at the first N for which no fault fired (the
@@ -18,7 +19,7 @@
 
 namespace tndm::testing {
 
-enum class FileCall { open, read, pread, pwrite, fstat, ftruncate, fsync, close, flock, lock_region, stat, eaccess };
+enum class FileCall { open, read, pread, pwrite, fstat, ftruncate, fsync, close, flock, lock_region, stat, eaccess, unlink };
 const char* name_of(FileCall call);
 
 // A set of FileCall kinds.
@@ -40,6 +41,10 @@ struct Fault {
   long nth = 0;             // the counted call that fails, from 1; 0: none fails
   int error = ENOSPC;       // the errno it fails with
   bool persistent = false;  // every counted call after it fails too (a disk that stays full)
+  // Instead of failing, the counted call sends this signal to the process
+  // first and then goes through, as if the signal had arrived at that moment:
+  // SIGKILL ends the process there, as a kill or a power loss would.
+  int raises = 0;
 };
 
 class FailingOs : public Os {
@@ -71,6 +76,7 @@ class FailingOs : public Os {
   int lock_region(int fd, int command, struct flock* lock) override;
   int stat(const char* path, struct stat* info) override;
   int eaccess(const char* path, int mode) override;
+  int unlink(const char* path) override;
 
  private:
   struct Counts;

@@ -25,8 +25,9 @@ class RecorderBoard {
   std::string read(const std::string& name) const { return read_file(path(name)); }
   const std::string& directory() const { return dir_.path(); }
 
-  // Runs build/bin/tndmlink in the node directory.
-  ProgramRun run() const;
+  // Runs build/bin/tndmlink in the node directory, the clock starting at
+  // `fake_time`.
+  ProgramRun run(const std::string& fake_time = kFakeTime) const;
 
  private:
   ScratchDir dir_;

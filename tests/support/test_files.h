@@ -45,4 +45,16 @@ ProgramRun run_program(const std::string& program, const std::vector<std::string
 // Path of a built program in build/bin.
 std::string built_program(const std::string& name);
 
+// The end-to-end tests run the built programs under faketime on a fixed day,
+// 5 March 2024 at 09:05, from which the clock runs on.
+inline constexpr const char* kFakeTime = "2024-03-05 09:05:00";
+inline constexpr const char* kToday = "240305";  // YYMMDD of kFakeTime
+inline constexpr const char* kFakeTimeProgram = "/usr/bin/faketime";
+
+// run_program under faketime, the clock starting at `fake_time`. Without
+// faketime: exit code 127 and a line that says so.
+ProgramRun run_program_at(const std::string& fake_time, const std::string& program,
+                          const std::vector<std::string>& arguments, const std::string& directory,
+                          const std::vector<std::string>& environment = {});
+
 }  // namespace tndm::testing

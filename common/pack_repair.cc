@@ -1,0 +1,83 @@
+#include "common/pack_repair.h"
+
+#include <chrono>
+#include <string>
+#include <thread>
+
+#include "common/alias_file.h"
+#include "common/alias_rewrite.h"
+#include "common/file_access.h"
+#include "common/pack_marker.h"
+#include "common/run_error.h"
+#include "platform/file_sharing.h"
+#include "platform/signal_hold.h"
+
+namespace tndm {
+namespace {
+
+// Other programs that open the alias file meanwhile find the marker and close
+// the file again at once, to wait for the append lock this repair holds; so
+// a refusal lasts only moments, and is waited out as a shared open waits.
+ExclusiveHold hold_alias_file_when_free(std::string_view alias_file, int channel) {
+  const auto deadline = std::chrono::steady_clock::now() + kShareWait;
+  for (;;) {
+    try {
+      return hold_alias_file(alias_file, channel);
+    } catch (const RunError& refusal) {
+      if (refusal.number() != error::permission_denied || std::chrono::steady_clock::now() >= deadline) throw;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+}
+
+// Opens the backup for reading; a missing one is not created in passing.
+void open_backup(const std::string& backup) {
+  open_file(backup, kRepairBackupChannel, FileKind::text_input, Access::read, Sharing::shared);
+  close_file(kRepairBackupChannel);
+  open_file(backup, kRepairBackupChannel, FileKind::record, Access::read, Sharing::shared, kAliasRecordLength);
+}
+
+void rewrite_from_backup(std::string_view alias_file, int channel, const std::string& backup) {
+  open_backup(backup);
+  const long count = count_records(file_length(kRepairBackupChannel), kAliasRecordLength);
+  ExclusiveHold hold = hold_alias_file_when_free(alias_file, channel);
+  empty_alias_file(alias_file, channel);
+  AliasFile alias;
+  alias.open_as_is(alias_file, channel);
+  write_surviving_records(kRepairBackupChannel, count, alias);
+  sync_file(channel);
+  remove_pack_marker(alias_file);
+  alias.close();
+  close_file(kRepairBackupChannel);
+  if (int error = hold.release(); error != 0) throw RunError(error_from_errno(error));
+}
+
+}  // namespace
+
+void finish_interrupted_pack(std::string_view alias_file, int channel) {
+  SignalHold signals;
+  // Taken first, as the pack takes it: a recorder's append waits for the
+  // repair, and of two programs that found the marker, the second finds it
+  // gone.
+  AppendLock append_lock(alias_file);
+  if (!pack_marker_present(alias_file)) return;
+  const std::string backup = marked_backup(alias_file);
+  if (backup.empty()) {
+    remove_pack_marker(alias_file);
+    return;
+  }
+  try {
+    rewrite_from_backup(alias_file, channel, backup);
+  } catch (const RunError&) {
+    // The channels go back free; the failure is what gets reported.
+    for (int used : {channel, kRepairBackupChannel}) {
+      try {
+        close_file(used);
+      } catch (const RunError&) {
+      }
+    }
+    throw;
+  }
+}
+
+}  // namespace tndm
