@@ -5,6 +5,7 @@
 #include "door/driver.h"
 #include "door/status_log.h"
 #include "platform/serial_kit.h"
+#include "platform/standard_streams.h"
 
 namespace {
 
@@ -17,6 +18,7 @@ constexpr const char* kUsage =
 }  // namespace
 
 int main(int argc, char** argv) {
+  tndm::prepare_standard_streams();
   if (tndm::answer_help_or_version(argc, argv, "tndm", kUsage)) return 0;
   tndm::SerialKit serial;
   tndm::RunState state(serial);

@@ -4,6 +4,7 @@
 
 #include "common/program.h"
 #include "manager/command_loop.h"
+#include "platform/standard_streams.h"
 #include "platform/terminal.h"
 
 namespace {
@@ -17,6 +18,7 @@ constexpr const char* kUsage =
 }  // namespace
 
 int main(int argc, char** argv) {
+  tndm::prepare_standard_streams();
   if (tndm::answer_help_or_version(argc, argv, "tndmmgr", kUsage)) return 0;
   tndm::TextScreen screen;
   tndm::Terminal terminal(screen);

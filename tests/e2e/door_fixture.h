@@ -169,16 +169,26 @@ class DoorTest : public ::testing::Test {
 
   // Runs the built door in the installation on the fixed day.
   ProgramRun run(const std::vector<std::string>& arguments = {}, const std::vector<std::string>& environment = {}) {
+    return run_program(kFakeTimeProgram, door_arguments(arguments), dir.path(), door_environment(environment));
+  }
+
+  // The arguments of faketime that run the built door with `arguments` on
+  // the fixed day.
+  static std::vector<std::string> door_arguments(const std::vector<std::string>& arguments) {
     if (!file_exists(kFakeTimeProgram)) ADD_FAILURE() << "faketime is missing: run scripts/install-deps";
     std::vector<std::string> all{kFakeTime, built_program("tndm")};
     all.insert(all.end(), arguments.begin(), arguments.end());
+    return all;
+  }
+
+  // `environment` with what the door needs under faketime.
+  static std::vector<std::string> door_environment(std::vector<std::string> environment) {
     // faketime preloads its library ahead of a sanitizer build's runtime,
     // which that runtime refuses unless told it may.
-    std::vector<std::string> with_faketime = environment;
     const char* asan = std::getenv("ASAN_OPTIONS");
-    with_faketime.push_back(std::string("ASAN_OPTIONS=") + (asan ? std::string(asan) + ":" : "") +
-                            "verify_asan_link_order=0");
-    return run_program(kFakeTimeProgram, all, dir.path(), with_faketime);
+    environment.push_back(std::string("ASAN_OPTIONS=") + (asan ? std::string(asan) + ":" : "") +
+                          "verify_asan_link_order=0");
+    return environment;
   }
 
   // The second board's PCBOARD.SYS the hand-off should write: the first
