@@ -81,9 +81,9 @@ TEST_F(SerialSetUp, IrqSettingOpensTheBaseAddressAndTracesTheIrq) {
 TEST_F(SerialSetUp, StatusTenIsLoggedBeforeTheOpen) {
   class LogAtOpen : public RecordingSerialPort {
    public:
-    void open(int p, int i, int a, int b, long s, int f) override {
+    int open(int p, int i, int a, int b, long s, int f) override {
       log_at_open = read_file("CALLERS");
-      RecordingSerialPort::open(p, i, a, b, s, f);
+      return RecordingSerialPort::open(p, i, a, b, s, f);
     }
     std::string log_at_open;
   } watching;

@@ -11,7 +11,6 @@
 #include <cstdlib>
 #include <future>
 #include <string>
-#include <system_error>
 
 #include <gtest/gtest.h>
 
@@ -111,7 +110,7 @@ TEST_F(SerialKitTest, PortTwoByNumberOrBaseAddressReachesTheNamedDevice) {
   set_com(2, slave_path_);
   for (const int port_value : {2, 760}) {
     SerialKit kit;
-    kit.open(port_value, 0, 0, 0, 0, 0);
+    ASSERT_EQ(kit.open(port_value, 0, 0, 0, 0, 0), 0);
     EXPECT_TRUE(kit.is_open()) << "port value " << port_value;
     EXPECT_EQ(receive_while([&] { kit.transmit("Loading"); }), "Loading") << "port value " << port_value;
     kit.close();
@@ -122,7 +121,7 @@ TEST_F(SerialKitTest, OtherPortValuesOpenNothingAndSendNothing) {
   for (int number = 1; number <= 4; ++number) set_com(number, slave_path_);
   for (const int port_value : {0, 5, 9, 0x3F9, 552}) {
     SerialKit kit;
-    kit.open(port_value, 3, 0, 0, 0, 0);
+    ASSERT_EQ(kit.open(port_value, 3, 0, 0, 0, 0), 0);
     EXPECT_FALSE(kit.is_open()) << "port value " << port_value;
     EXPECT_EQ(receive_while([&] { kit.transmit("lost?"); }), "") << "port value " << port_value;
     kit.close();
@@ -138,13 +137,13 @@ TEST_F(SerialKitTest, BytesArriveUnchangedAndInOrder) {
     for (int byte = 0; byte < 256; ++byte) text += static_cast<char>(byte);
   }
   SerialKit kit;
-  kit.open(2, 0, 0, 0, 0, 0);
+  ASSERT_EQ(kit.open(2, 0, 0, 0, 0, 0), 0);
   const std::string received = receive_while([&] { kit.transmit(text); });
   EXPECT_EQ(received.size(), text.size());
   EXPECT_TRUE(received == text) << "the bytes were changed on the way";
 }
 
-TEST_F(SerialKitTest, OpenKeepsSpeedAndFormatAndCloseRestoresAllButHangUp) {
+TEST_F(SerialKitTest, OpenKeepsSpeedAndFormatAndCloseRestoresEverySetting) {
   ::termios board = line_settings();
   ::cfsetispeed(&board, B2400);
   ::cfsetospeed(&board, B2400);
@@ -155,15 +154,15 @@ TEST_F(SerialKitTest, OpenKeepsSpeedAndFormatAndCloseRestoresAllButHangUp) {
 
   set_com(2, slave_path_);
   SerialKit kit;
-  kit.open(760, 3, 0, 0, 0, 0);
+  ASSERT_EQ(kit.open(760, 3, 0, 0, 0, 0), 0);
   const ::termios during = line_settings();
   EXPECT_EQ(::cfgetospeed(&during), B2400);
-  EXPECT_EQ(during.c_cflag, board.c_cflag & ~HUPCL);
+  EXPECT_EQ(during.c_cflag, board.c_cflag);
   EXPECT_EQ(during.c_oflag & OPOST, 0u);
   kit.close();
 
   const ::termios after = line_settings();
-  EXPECT_EQ(after.c_cflag, board.c_cflag & ~HUPCL) << "HUPCL would hang up the caller";
+  EXPECT_EQ(after.c_cflag, board.c_cflag) << "HUPCL is the board's to keep";
   EXPECT_EQ(after.c_oflag, board.c_oflag);
   EXPECT_EQ(after.c_iflag, board.c_iflag);
   EXPECT_EQ(after.c_lflag, board.c_lflag);
@@ -175,7 +174,7 @@ TEST_F(SerialKitTest, HangUpEndsTransmitWithoutError) {
   const std::string text(1 << 20, 'x');
 
   SerialKit kit;
-  kit.open(2, 0, 0, 0, 0, 0);
+  ASSERT_EQ(kit.open(2, 0, 0, 0, 0, 0), 0);
   // The caller hangs up while the kit waits for room: the caller's side reads
   // a little of the text, then goes away.
   auto hang_up = std::async(std::launch::async, [this] {
@@ -229,7 +228,7 @@ TEST_F(SerialKitTest, OpenRaisesDtrAndRtsAndCloseOnlyLowersWhatItRaised) {
   for (const int before : {TIOCM_DTR | TIOCM_RTS | TIOCM_CD, TIOCM_DTR | TIOCM_CD, TIOCM_RTS | TIOCM_CD,
                            TIOCM_CD, 0}) {
     ModemLineKit kit(before);
-    kit.open(2, 0, 0, 0, 0, 0);
+    ASSERT_EQ(kit.open(2, 0, 0, 0, 0, 0), 0);
     EXPECT_EQ(kit.lines(), before | TIOCM_DTR | TIOCM_RTS) << "lines before open " << before;
     kit.close();
     EXPECT_EQ(kit.lines(), before) << "lines before open " << before;
@@ -241,7 +240,7 @@ TEST_F(SerialKitTest, DroppedCarrierStopsTheRestOfTheText) {
   const std::string text(1 << 20, 'y');
   for (const int answers_with_carrier : {0, 1}) {
     ModemLineKit kit(TIOCM_DTR | TIOCM_RTS | TIOCM_CD);
-    kit.open(2, 0, 0, 0, 0, 0);
+    ASSERT_EQ(kit.open(2, 0, 0, 0, 0, 0), 0);
     kit.carrier_answers_left = answers_with_carrier;
     const std::string received = receive_while([&] { kit.transmit(text); });
     if (answers_with_carrier == 0) {
@@ -254,15 +253,10 @@ TEST_F(SerialKitTest, DroppedCarrierStopsTheRestOfTheText) {
   }
 }
 
-TEST_F(SerialKitTest, MissingDeviceThrowsItsErrno) {
+TEST_F(SerialKitTest, MissingDeviceReturnsItsErrno) {
   set_com(2, "/nonexistent/serial/line");
   SerialKit kit;
-  try {
-    kit.open(2, 0, 0, 0, 0, 0);
-    ADD_FAILURE() << "open of a missing device succeeded";
-  } catch (const std::system_error& failure) {
-    EXPECT_EQ(failure.code(), std::error_code(ENOENT, std::generic_category()));
-  }
+  EXPECT_EQ(kit.open(2, 0, 0, 0, 0, 0), ENOENT);
   EXPECT_FALSE(kit.is_open());
   kit.transmit("nothing");
   kit.close();
@@ -275,7 +269,7 @@ TEST_F(SerialKitTest, DeviceThatIsNoTerminalGetsTheBytesAsTheyAre) {
   set_com(3, path);
   {
     SerialKit kit;
-    kit.open(0x3E8, 0, 0, 0, 0, 0);
+    ASSERT_EQ(kit.open(0x3E8, 0, 0, 0, 0, 0), 0);
     kit.transmit("A\r\nB\n\xB3");
     kit.close();
   }
