@@ -2,9 +2,9 @@
 // hands him on into the second board under his account there.
 #include "common/program.h"
 #include "common/run_error.h"
+#include "door/caller_line_choice.h"
 #include "door/driver.h"
 #include "door/status_log.h"
-#include "platform/serial_kit.h"
 #include "platform/standard_streams.h"
 
 namespace {
@@ -20,8 +20,9 @@ constexpr const char* kUsage =
 int main(int argc, char** argv) {
   tndm::prepare_standard_streams();
   if (tndm::answer_help_or_version(argc, argv, "tndm", kUsage)) return 0;
-  tndm::SerialKit serial;
-  tndm::RunState state(serial);
+  tndm::CallerLine line = tndm::caller_line_from_environment(tndm::kWorkChannel);
+  tndm::RunState state(*line.port);
+  state.link_name = line.name;
   try {
     tndm::run_door(state, tndm::command_tail(argc, argv));
   } catch (const tndm::RunError& failure) {

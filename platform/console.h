@@ -29,7 +29,15 @@ class RecordingConsole : public Console {
   std::string output;
 };
 
-// The console in use: standard output unless a test installed another.
+// Which stream the real console writes to: standard output, or standard
+// error when standard output is the caller's line (a door run as a standard
+// I/O door), so that the caller does not get the screen's lines as well.
+// Whether it is a terminal is judged on that stream.
+enum class ScreenStream { standard_output, standard_error };
+void set_screen_stream(ScreenStream stream);
+
+// The console in use: the real one (standard output unless set_screen_stream
+// chose standard error) unless a test installed another.
 Console& console();
 // Installs `replacement` (not owned); nullptr puts standard output back.
 void set_console(Console* replacement);
