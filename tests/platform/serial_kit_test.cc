@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <future>
@@ -117,6 +118,15 @@ TEST_F(SerialKitTest, PortTwoByNumberOrBaseAddressReachesTheNamedDevice) {
   }
 }
 
+TEST_F(SerialKitTest, KitWithADeviceOfItsOwnOpensItForEveryPortValue) {
+  for (const int port_value : {0, 1, 7, 760}) {
+    SerialKit kit(slave_path_);
+    ASSERT_EQ(kit.open(port_value, 0, 0, 0, 0, 0), 0) << "port value " << port_value;
+    EXPECT_EQ(receive_while([&] { kit.transmit("via"); }), "via") << "port value " << port_value;
+    kit.close();
+  }
+}
+
 TEST_F(SerialKitTest, OtherPortValuesOpenNothingAndSendNothing) {
   for (int number = 1; number <= 4; ++number) set_com(number, slave_path_);
   for (const int port_value : {0, 5, 9, 0x3F9, 552}) {
@@ -193,6 +203,25 @@ TEST_F(SerialKitTest, HangUpEndsTransmitWithoutError) {
   kit.transmit(text);
   kit.close();
   EXPECT_FALSE(kit.is_open());
+}
+
+TEST_F(SerialKitTest, LineThatTakesNothingForTheStallLimitIsCarrierLost) {
+  // Nobody reads the caller's side: a bridge that stopped reading, or CTS
+  // held low while carrier stays up.
+  ::setenv("TNDM_TEST_STALL_MILLIS", "300", 1);
+  set_com(2, slave_path_);
+  SerialKit kit;
+  ::unsetenv("TNDM_TEST_STALL_MILLIS");
+  ASSERT_EQ(kit.open(2, 0, 0, 0, 0, 0), 0);
+  const auto start = std::chrono::steady_clock::now();
+  kit.transmit(std::string(1 << 20, 'z'));
+  const auto took = std::chrono::steady_clock::now() - start;
+  EXPECT_GE(took, std::chrono::milliseconds(300));
+  EXPECT_LT(took, std::chrono::seconds(10));
+  const auto again = std::chrono::steady_clock::now();
+  kit.transmit("more");
+  EXPECT_LT(std::chrono::steady_clock::now() - again, std::chrono::milliseconds(100));
+  kit.close();
 }
 
 // The kit on a pty that plays a line with modem lines: DTR, RTS and carrier
