@@ -33,6 +33,7 @@ SpawnedProgram::SpawnedProgram(const std::string& program, const std::vector<std
   pid_ = ::fork();
   if (pid_ < 0) throw std::runtime_error("fork failed");
   if (pid_ > 0) return;
+  ::setpgid(0, 0);  // its own group, so that a signal reaches a program that faketime started as well
 
   // Move the chosen descriptors out of the way first, so that placing one
   // never overwrites another that is still to be placed.
@@ -64,7 +65,7 @@ SpawnedProgram::~SpawnedProgram() {
 }
 
 void SpawnedProgram::signal(int signal_number) {
-  if (pid_ > 0) ::kill(pid_, signal_number);
+  if (pid_ > 0) ::kill(-pid_, signal_number);
 }
 
 int SpawnedProgram::wait(int seconds) {
@@ -76,7 +77,7 @@ int SpawnedProgram::wait(int seconds) {
     if (ended == pid_) break;
     if (ended < 0 && errno != EINTR) return -1;
     if (std::chrono::steady_clock::now() >= deadline) {
-      ::kill(pid_, SIGKILL);
+      ::kill(-pid_, SIGKILL);
       ::waitpid(pid_, &status, 0);
       pid_ = -1;
       return -1;

@@ -34,10 +34,13 @@ class SpawnedProgram {
   SpawnedProgram& operator=(const SpawnedProgram&) = delete;
 
   pid_t pid() const { return pid_; }
+  // Sends the signal to the program and every process it started (it runs
+  // in a process group of its own).
   void signal(int signal_number);
 
   // Waits up to `seconds` for the end: the exit code, 128 + the signal that
-  // ended it, or -1 when it was still running (it is then killed).
+  // ended it, or -1 when it was still running (it is then killed, with
+  // every process it started).
   int wait(int seconds);
 
  private:
