@@ -1,5 +1,6 @@
 // The local screen of the door and the recorder: lines of text on standard
-// output. On a terminal, board texts (code page 437 bytes) are shown as the
+// output (standard error when standard output is the caller's line, see
+// set_screen_stream). On a terminal, board texts (code page 437 bytes) are shown as the
 // matching characters and clearing uses the terminal's escape sequence; when
 // standard output is not a terminal, the bytes go out unchanged with no
 // escape sequences at all.
