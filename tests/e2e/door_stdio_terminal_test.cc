@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <sys/ioctl.h>
 
 #include "link_fixture.h"
 
@@ -39,6 +40,8 @@ TEST_F(DoorStdioTerminal, RawWhileRunningAndGivenBackAtEveryEnd) {
       const termios running = pty.settings();
       EXPECT_EQ(running.c_lflag & (ECHO | ICANON | ISIG), 0u) << c.ending;
       EXPECT_EQ(running.c_oflag & OPOST, 0u) << c.ending;
+      // He types ahead for the second board while the door pauses.
+      ASSERT_EQ(::write(pty.master, "keys\n", 5), 5);
     }
     if (c.exit_code == 128 + SIGTERM) door->signal(SIGTERM);
     EXPECT_EQ(door->wait(60), c.exit_code) << c.ending;
@@ -49,6 +52,11 @@ TEST_F(DoorStdioTerminal, RawWhileRunningAndGivenBackAtEveryEnd) {
     const std::string received = caller.stop();
     if (c.exit_code == 0) {
       EXPECT_EQ(received, c.received) << c.ending;
+      int pending = 0;
+      ::ioctl(pty.device_side, FIONREAD, &pending);
+      if (!c.display.empty()) {
+        EXPECT_EQ(pending, 5) << c.ending << ": the pauses took the keys typed";
+      }
     } else {
       EXPECT_EQ(received.substr(0, kLoading.size()), kLoading) << c.ending;
     }
