@@ -1,7 +1,6 @@
 #include "door/caller_link.h"
 
 #include <string>
-#include <system_error>
 
 #include "common/run_error.h"
 #include "common/text.h"
@@ -50,14 +49,12 @@ void set_up_serial(RunState& state) {
     Region parsing(state, location::log_routines);
     state.port_value = base_address_of(state.config.port_setting);
   }
+  if (!state.link_name.empty()) trace_text += " via " + state.link_name;
   trace(state, trace_text);
   if (state.port_value > 0) report_status(state, 10);
   state.serial_set_up = true;
-  try {
-    state.serial.open(state.port_value, irq, 0, 0, 0, 0);
-  } catch (const std::system_error& failure) {
-    throw RunError(error_from_errno(failure.code().value()));
-  }
+  if (const int failure = state.serial.open(state.port_value, irq, 0, 0, 0, 0); failure != 0)
+    throw RunError(error_from_errno(failure));
   Region speed(state, location::loading);
   state.launch_options = remote_launch_options(state.port_speed, state.error_corrected);
 }

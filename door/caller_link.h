@@ -1,6 +1,7 @@
 // The caller's line: which serial port the door opens (from the port digit
-// of the first board's PCBOARD.SYS and the port_setting item), opening it,
-// and the loading message. The door only ever sends on the line.
+// of the first board's PCBOARD.SYS and the port_setting item), opening it
+// (or the link that replaces it, door/caller_line_choice.h), and the loading
+// message. The door only ever sends on the line.
 #pragma once
 
 #include <string_view>
@@ -21,10 +22,12 @@ bool names_irq(std::string_view port_setting);
 int irq_of(std::string_view port_setting);
 int base_address_of(std::string_view port_setting);
 
-// Chooses the port, traces " Opening COM...", reports status 10 for a port
-// value above 0 before the open, opens the line (0 opens nothing) and sets
-// the launch options for a remote caller. Failure: a device that cannot be
-// opened gives the error number of its errno.
+// Chooses the port, traces " Opening COM..." (ending in " via " and the
+// link's name when a link replaces the serial port), reports status 10 for a
+// port value above 0 before the open, opens the line (port value 0 opens no
+// serial port) and sets the launch options for a remote caller. Failure: a
+// line that cannot be opened gives the error number of its errno; a link's
+// file that cannot be read, the runtime's error number.
 void set_up_serial(RunState& state);
 
 // Local caller: sets the local launch options and shows "Loading " and the

@@ -79,6 +79,9 @@ void run_door(RunState& state, std::string_view command_tail) {
   // caller with no line. No other spelling counts.
   if (state.com_port == "0" || state.connect_speed == "Local" || state.connect_speed == "LOCAL")
     state.local_mode = true;
+  // A caller at the console sees the screen on standard output, whatever line
+  // the host named for a remote caller.
+  if (state.local_mode) set_screen_stream(ScreenStream::standard_output);
 
   state.location = 60;
   if (!state.local_mode) set_up_serial(state);

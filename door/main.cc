@@ -4,10 +4,12 @@
 
 #include "common/program.h"
 #include "common/run_error.h"
+#include "door/caller_line_choice.h"
 #include "door/config_check.h"
 #include "door/driver.h"
 #include "door/status_log.h"
 #include "platform/serial_kit.h"
+#include "platform/standard_streams.h"
 
 namespace {
 
@@ -23,11 +25,16 @@ constexpr const char* kUsage =
 }  // namespace
 
 int main(int argc, char** argv) {
+  tndm::prepare_standard_streams();
   if (tndm::answer_help_or_version(argc, argv, "tndm", kUsage)) return 0;
-  tndm::SerialKit serial;
-  tndm::RunState state(serial);
-  if (argc >= 2 && std::strcmp(argv[1], "--check") == 0)
+  if (argc >= 2 && std::strcmp(argv[1], "--check") == 0) {
+    tndm::SerialKit unopened;  // the check reaches no caller
+    tndm::RunState state(unopened);
     return tndm::check_configuration(state, tndm::command_tail(argc - 1, argv + 1));
+  }
+  tndm::CallerLine line = tndm::caller_line_from_environment(tndm::kWorkChannel);
+  tndm::RunState state(*line.port);
+  state.link_name = line.name;
   try {
     tndm::run_door(state, tndm::command_tail(argc, argv));
   } catch (const tndm::RunError& failure) {

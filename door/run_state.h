@@ -79,7 +79,9 @@ struct RunState {
   bool new_user = false;
   bool user_not_found = false;
 
-  // The caller's line.
+  // The caller's line; link_name names a link other than the serial port of
+  // the door information (the TNDM_CALLER value), "" for that port.
+  std::string link_name;
   bool serial_set_up = false;
   int port_value = 0;
   std::string launch_options;

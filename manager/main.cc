@@ -7,6 +7,7 @@
 #include "manager/command_line.h"
 #include "manager/command_loop.h"
 #include "manager/command_run.h"
+#include "platform/standard_streams.h"
 #include "platform/terminal.h"
 
 namespace {
@@ -21,6 +22,7 @@ constexpr const char* kUsage =
 }  // namespace
 
 int main(int argc, char** argv) {
+  tndm::prepare_standard_streams();
   if (tndm::answer_help_or_version(argc, argv, "tndmmgr", std::string(kUsage) + tndm::kCommandUsage)) return 0;
   if (argc > 1) return tndm::run_command_line(argc, argv);
   tndm::TextScreen screen;

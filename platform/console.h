@@ -1,5 +1,6 @@
 // The local screen of the door and the recorder: lines of text on standard
-// output. On a terminal, board texts (code page 437 bytes) are shown as the
+// output (standard error when standard output is the caller's line, see
+// set_screen_stream). On a terminal, board texts (code page 437 bytes) are shown as the
 // matching characters and clearing uses the terminal's escape sequence; when
 // standard output is not a terminal, the bytes go out unchanged with no
 // escape sequences at all.
@@ -29,7 +30,15 @@ class RecordingConsole : public Console {
   std::string output;
 };
 
-// The console in use: standard output unless a test installed another.
+// Which stream the real console writes to: standard output, or standard
+// error when standard output is the caller's line (a door run as a standard
+// I/O door), so that the caller does not get the screen's lines as well.
+// Whether it is a terminal is judged on that stream.
+enum class ScreenStream { standard_output, standard_error };
+void set_screen_stream(ScreenStream stream);
+
+// The console in use: the real one (standard output unless set_screen_stream
+// chose standard error) unless a test installed another.
 Console& console();
 // Installs `replacement` (not owned); nullptr puts standard output back.
 void set_console(Console* replacement);

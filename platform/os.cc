@@ -1,6 +1,9 @@
 #include "platform/os.h"
 
+#include <signal.h>
 #include <sys/file.h>
+#include <sys/ioctl.h>
+#include <termios.h>
 #include <unistd.h>
 
 namespace tndm {
@@ -22,6 +25,22 @@ int Os::close(int fd) { return ::close(fd); }
 int Os::unlink(const char* path) { return ::unlink(path); }
 int Os::flock(int fd, int operation) { return ::flock(fd, operation); }
 int Os::lock_region(int fd, int command, struct flock* lock) { return ::fcntl(fd, command, lock); }
+ssize_t Os::write(int fd, const void* buffer, size_t count) { return ::write(fd, buffer, count); }
+int Os::poll(struct pollfd* fds, nfds_t count, int timeout_millis) { return ::poll(fds, count, timeout_millis); }
+int Os::file_status(int fd, int command, int value) { return ::fcntl(fd, command, value); }
+int Os::tcgetattr(int fd, struct termios* settings) { return ::tcgetattr(fd, settings); }
+int Os::tcsetattr(int fd, int when, const struct termios* settings) { return ::tcsetattr(fd, when, settings); }
+int Os::modem_lines(int fd, unsigned long request, int* lines) { return ::ioctl(fd, request, lines); }
+int Os::socket(int domain, int type, int protocol) { return ::socket(domain, type, protocol); }
+int Os::connect(int fd, const struct sockaddr* address, socklen_t length) {
+  return ::connect(fd, address, length);
+}
+int Os::getsockopt(int fd, int level, int name, void* value, socklen_t* length) {
+  return ::getsockopt(fd, level, name, value, length);
+}
+int Os::sigaction(int signal_number, const struct sigaction* action, struct sigaction* old_action) {
+  return ::sigaction(signal_number, action, old_action);
+}
 
 namespace {
 Os real_os;

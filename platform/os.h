@@ -1,5 +1,6 @@
-// The operating system calls the file runtime makes, behind one table of
-// virtual methods, so that tests can make any call fail on purpose.
+// The operating system calls the file runtime and the caller's line make,
+// behind one table of virtual methods, so that tests can make any call fail
+// on purpose.
 //
 // Every method behaves like the libc call of the same name: it returns -1
 // (or a negative count) and sets errno on failure. `Os` itself forwards to the
@@ -8,8 +9,13 @@
 #pragma once
 
 #include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/types.h>
+
+struct termios;
 
 namespace tndm {
 
@@ -33,6 +39,21 @@ class Os {
   virtual int flock(int fd, int operation);
   // fcntl(fd, command, lock) for F_SETLK, F_SETLKW, F_OFD_SETLK and the like.
   virtual int lock_region(int fd, int command, struct flock* lock);
+
+  // The caller's line.
+  virtual ssize_t write(int fd, const void* buffer, size_t count);
+  virtual int poll(struct pollfd* fds, nfds_t count, int timeout_millis);
+  // fcntl(fd, command, value) for F_GETFL and F_SETFL.
+  virtual int file_status(int fd, int command, int value);
+  virtual int tcgetattr(int fd, struct termios* settings);
+  virtual int tcsetattr(int fd, int when, const struct termios* settings);
+  // ioctl(fd, request, lines) for the modem-line requests TIOCMGET, TIOCMBIS
+  // and TIOCMBIC.
+  virtual int modem_lines(int fd, unsigned long request, int* lines);
+  virtual int socket(int domain, int type, int protocol);
+  virtual int connect(int fd, const struct sockaddr* address, socklen_t length);
+  virtual int getsockopt(int fd, int level, int name, void* value, socklen_t* length);
+  virtual int sigaction(int signal_number, const struct sigaction* action, struct sigaction* old_action);
 };
 
 // The table in use; the real system unless a test installed another.

@@ -32,9 +32,10 @@ bool wait_for_key(int milliseconds) {
 
 class KeyboardPause : public Pause {
  public:
+  bool reads_keyboard = true;
   void pause_seconds(int seconds) override {
     int milliseconds = seconds > 0 ? seconds * 1000 : -1;
-    if (::isatty(STDIN_FILENO)) {
+    if (reads_keyboard && ::isatty(STDIN_FILENO)) {
       wait_for_key(milliseconds);
     } else if (seconds > 0) {
       std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
@@ -50,5 +51,7 @@ Pause* current_pause = &keyboard_pause;
 Pause& pause() { return *current_pause; }
 
 void set_pause(Pause* replacement) { current_pause = replacement ? replacement : &keyboard_pause; }
+
+void set_pause_reads_keyboard(bool reads) { keyboard_pause.reads_keyboard = reads; }
 
 }  // namespace tndm

@@ -24,6 +24,11 @@ class CountingPause : public Pause {
 // The pause in use: the real one (the local keyboard is standard input when it
 // is a terminal; otherwise the pause just waits) unless a test installed another.
 Pause& pause();
+
+// false: standard input is the caller's line, not a local keyboard, and the
+// real pause just waits and reads nothing, so that no key the caller typed
+// for the next program is taken. true (the default): as above.
+void set_pause_reads_keyboard(bool reads);
 // Installs `replacement` (not owned); nullptr puts the real pause back.
 void set_pause(Pause* replacement);
 

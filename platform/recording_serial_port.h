@@ -4,7 +4,6 @@
 
 #include <string>
 #include <string_view>
-#include <system_error>
 #include <vector>
 
 #include "platform/serial_port.h"
@@ -23,14 +22,13 @@ class RecordingSerialPort : public SerialPort {
     bool operator==(const OpenCall&) const = default;
   };
 
-  // Records the arguments. When open_error is not 0 it throws
-  // std::system_error with that errno instead, as SerialKit does when the
-  // device cannot be opened (the call is still recorded).
-  void open(int port_value, int irq, int line_format_a, int line_format_b, long speed,
-            int flow_control) override {
+  // Records the arguments and returns open_error (0 unless a test set an
+  // errno), as SerialKit returns the errno of a device that cannot be opened.
+  int open(int port_value, int irq, int line_format_a, int line_format_b, long speed,
+           int flow_control) override {
     calls.push_back("open");
     opens.push_back({port_value, irq, line_format_a, line_format_b, speed, flow_control});
-    if (open_error != 0) throw std::system_error(open_error, std::generic_category(), "open");
+    return open_error;
   }
 
   // Records each text as passed, opened or not.

@@ -1,20 +1,17 @@
 #include "platform/serial_kit.h"
 
-#include <fcntl.h>
-#include <poll.h>
 #include <sys/ioctl.h>
 #include <termios.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
-#include <system_error>
+#include <utility>
+
+#include "platform/os.h"
+#include "platform/restore_at_end.h"
 
 namespace tndm {
 namespace {
-
-// How long transmit waits for room before it looks at carrier detect again.
-constexpr int kCarrierCheckMillis = 200;
 
 constexpr int kRaisedLines = TIOCM_DTR | TIOCM_RTS;
 
@@ -33,6 +30,8 @@ int port_number(int port_value) {
 
 SerialKit::SerialKit() = default;
 
+SerialKit::SerialKit(std::string device) : device_(std::move(device)) {}
+
 SerialKit::~SerialKit() { close(); }
 
 std::string SerialKit::device_for_port(int port_value) {
@@ -45,23 +44,22 @@ std::string SerialKit::device_for_port(int port_value) {
   return "/dev/ttyS" + std::to_string(number - 1);
 }
 
-void SerialKit::open(int port_value, int /*irq*/, int /*line_format_a*/, int /*line_format_b*/,
-                     long /*speed*/, int /*flow_control*/) {
+int SerialKit::open(int port_value, int /*irq*/, int /*line_format_a*/, int /*line_format_b*/,
+                    long /*speed*/, int /*flow_control*/) {
   close();
-  const std::string device = device_for_port(port_value);
-  if (device.empty()) return;
-  const int fd = ::open(device.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) throw std::system_error(errno, std::generic_category(), "open " + device);
+  const std::string device = device_.empty() ? device_for_port(port_value) : device_;
+  if (device.empty()) return 0;
+  const int fd = os().open(device.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC, 0);
+  if (fd < 0) return errno;
   fd_ = fd;
 
   ::termios line{};
-  if (::tcgetattr(fd_, &line) == 0) {
-    saved_termios_ = std::make_unique<::termios>(line);
-    // Only the output processing and the hang-up on close change; speed,
-    // format and flow control stay as the board set them.
+  if (os().tcgetattr(fd_, &line) == 0) {
+    restore_terminal_at_end(fd_, line);
+    // Only the output processing changes; speed, format, flow control and
+    // the hang-up on close stay as the board set them.
     line.c_oflag &= ~OPOST;
-    line.c_cflag &= ~HUPCL;
-    ::tcsetattr(fd_, TCSANOW, &line);
+    os().tcsetattr(fd_, TCSANOW, &line);
   }
   int lines = 0;
   if (modem_lines_request(TIOCMGET, &lines) == 0) {
@@ -70,23 +68,13 @@ void SerialKit::open(int port_value, int /*irq*/, int /*line_format_a*/, int /*l
     int raise = kRaisedLines;
     modem_lines_request(TIOCMBIS, &raise);
   }
+  writer_.attach(fd_);
+  return 0;
 }
 
 void SerialKit::transmit(std::string_view bytes) {
-  std::size_t sent = 0;
-  while (fd_ >= 0 && sent < bytes.size()) {
-    if (!carrier_detected()) return;
-    const ssize_t written = ::write(fd_, bytes.data() + sent, bytes.size() - sent);
-    if (written > 0) {
-      sent += static_cast<std::size_t>(written);
-    } else if (written < 0 && errno == EINTR) {
-      continue;
-    } else if (written < 0 && errno == EAGAIN) {
-      if (!wait_until_writable()) return;
-    } else {
-      return;  // EIO: the line hung up; any other failure ends the text the same way
-    }
-  }
+  if (fd_ < 0) return;
+  writer_.send(bytes, [this] { return carrier_detected(); });
 }
 
 void SerialKit::close() {
@@ -96,14 +84,11 @@ void SerialKit::close() {
     int lower = kRaisedLines & ~saved_modem_lines_;
     if (lower != 0) modem_lines_request(TIOCMBIC, &lower);
   }
-  if (saved_termios_) {
-    ::termios line = *saved_termios_;
-    line.c_cflag &= ~HUPCL;
-    ::tcsetattr(fd_, TCSANOW, &line);
-  }
-  ::close(fd_);
+  // Gives back the status flags and the terminal settings remembered for the
+  // device: everything as open found it, HUPCL included.
+  writer_.detach();
+  os().close(fd_);
   fd_ = -1;
-  saved_termios_.reset();
   has_modem_lines_ = false;
   saved_modem_lines_ = 0;
 }
@@ -116,14 +101,7 @@ bool SerialKit::carrier_detected() const {
 }
 
 int SerialKit::modem_lines_request(unsigned long request, int* lines) const {
-  return ::ioctl(fd_, request, lines);
-}
-
-bool SerialKit::wait_until_writable() const {
-  ::pollfd watch{fd_, POLLOUT, 0};
-  const int ready = ::poll(&watch, 1, kCarrierCheckMillis);
-  if (ready < 0) return errno == EINTR;
-  return (watch.revents & (POLLHUP | POLLERR | POLLNVAL)) == 0;
+  return os().modem_lines(fd_, request, lines);
 }
 
 }  // namespace tndm

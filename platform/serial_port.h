@@ -1,6 +1,10 @@
-// The serial line to a remote caller. The door only ever sends on it: open,
-// transmit texts, close. The real line is SerialKit (platform/serial_kit.h);
-// tests of the door use RecordingSerialPort (platform/recording_serial_port.h).
+// The line to a remote caller. The door only ever sends on it: open, transmit
+// texts, close. The serial line is SerialKit (platform/serial_kit.h); the
+// links Linux boards hand a door its caller on are StdioLink, DescriptorLink
+// and TcpLink, with TelnetFraming around one of them where the host hands
+// over a raw telnet socket; tests of the door use RecordingSerialPort
+// (platform/recording_serial_port.h). Every one counts a caller who is gone
+// as carrier lost (platform/line_writer.h).
 #pragma once
 
 #include <string_view>
@@ -15,19 +19,20 @@ class SerialPort {
   // address; 0 opens nothing. irq 0 means the port's own interrupt line. The
   // door passes 0 for both line formats, the speed and the flow control: the
   // line stays as the board set it.
-  // On failure throws std::system_error whose code() is the errno, in
-  // std::generic_category(); nothing is then open. The caller turns it into
-  // the runtime's error number.
-  virtual void open(int port_value, int irq, int line_format_a, int line_format_b, long speed,
-                    int flow_control) = 0;
+  // Returns 0 on success. On failure returns the errno of the call that
+  // failed, and nothing is then open; the caller turns it into the runtime's
+  // error number.
+  virtual int open(int port_value, int irq, int line_format_a, int line_format_b, long speed,
+                   int flow_control) = 0;
 
   // Sends the bytes unchanged and in order, waiting while the line is busy.
-  // Never fails: after the caller has hung up it returns without sending the
-  // rest. Does nothing when no port is open.
+  // Never fails: after the caller has hung up (carrier lost) it returns
+  // without sending the rest, and sends nothing more. Does nothing when no
+  // port is open.
   virtual void transmit(std::string_view bytes) = 0;
 
-  // Gives back what open took, without hanging up the caller. Does nothing
-  // when no port is open. Never fails.
+  // Gives back what open took, without hanging up the caller: he goes on
+  // into the second board. Does nothing when no port is open. Never fails.
   virtual void close() = 0;
 };
 

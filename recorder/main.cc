@@ -2,8 +2,10 @@
 // directory, after a caller's new-user registration on the second board.
 #include "common/program.h"
 #include "recorder/recorder_run.h"
+#include "platform/standard_streams.h"
 
 int main(int argc, char** argv) {
+  tndm::prepare_standard_streams();
   if (tndm::answer_help_or_version(
           argc, argv, "tndmlink",
           "Usage: tndmlink\n"

@@ -78,12 +78,20 @@ TEST_F(SerialSetUp, IrqSettingOpensTheBaseAddressAndTracesTheIrq) {
                                   pad_right("      Opened COM port IRQ5 2F8 as 760", 62) + "\r\n");
 }
 
+TEST_F(SerialSetUp, TraceNamesTheLinkThatReplacesTheSerialPort) {
+  state.config.port_setting = "IRQ5 2F8";
+  state.trace_mode = true;
+  state.link_name = "stdio";
+  set_up_serial(state);
+  EXPECT_EQ(log().substr(64, 64), pad_right(" Opening COM 2 at 38400 using IRQ 5 via stdio", 62) + "\r\n");
+}
+
 TEST_F(SerialSetUp, StatusTenIsLoggedBeforeTheOpen) {
   class LogAtOpen : public RecordingSerialPort {
    public:
-    void open(int p, int i, int a, int b, long s, int f) override {
+    int open(int p, int i, int a, int b, long s, int f) override {
       log_at_open = read_file("CALLERS");
-      RecordingSerialPort::open(p, i, a, b, s, f);
+      return RecordingSerialPort::open(p, i, a, b, s, f);
     }
     std::string log_at_open;
   } watching;

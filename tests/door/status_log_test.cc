@@ -62,7 +62,7 @@ TEST_F(StatusLog, LinesGoToTheLogOnlyWhenLoggingAndTracing) {
 
 TEST(Region, PutsTheLocationBackUnlessAFailureLeavesThrough) {
   class NoLine : public SerialPort {
-    void open(int, int, int, int, long, int) override {}
+    int open(int, int, int, int, long, int) override { return 0; }
     void transmit(std::string_view) override {}
     void close() override {}
   } line;

@@ -63,6 +63,18 @@ class DoorTest : public ::testing::Test {
     return run_program_at(kFakeTime, built_program("tndm"), arguments, dir.path(), environment);
   }
 
+  // The arguments of faketime that run the built door with `arguments` on
+  // the fixed day.
+  static std::vector<std::string> door_arguments(const std::vector<std::string>& arguments) {
+    if (!file_exists(kFakeTimeProgram)) ADD_FAILURE() << "faketime is missing: run scripts/install-deps";
+    return faketime_arguments(kFakeTime, built_program("tndm"), arguments);
+  }
+
+  // `environment` with what the door needs under faketime.
+  static std::vector<std::string> door_environment(std::vector<std::string> environment) {
+    return faketime_environment(std::move(environment));
+  }
+
   // The second board's PCBOARD.SYS the hand-off should write: the first
   // board's image with the account put in.
   std::string handed_on(const std::string& name, int16_t record, int16_t download_limit) const {

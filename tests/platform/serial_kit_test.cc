@@ -7,11 +7,11 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <future>
 #include <string>
-#include <system_error>
 
 #include <gtest/gtest.h>
 
@@ -111,9 +111,18 @@ TEST_F(SerialKitTest, PortTwoByNumberOrBaseAddressReachesTheNamedDevice) {
   set_com(2, slave_path_);
   for (const int port_value : {2, 760}) {
     SerialKit kit;
-    kit.open(port_value, 0, 0, 0, 0, 0);
+    ASSERT_EQ(kit.open(port_value, 0, 0, 0, 0, 0), 0);
     EXPECT_TRUE(kit.is_open()) << "port value " << port_value;
     EXPECT_EQ(receive_while([&] { kit.transmit("Loading"); }), "Loading") << "port value " << port_value;
+    kit.close();
+  }
+}
+
+TEST_F(SerialKitTest, KitWithADeviceOfItsOwnOpensItForEveryPortValue) {
+  for (const int port_value : {0, 1, 7, 760}) {
+    SerialKit kit(slave_path_);
+    ASSERT_EQ(kit.open(port_value, 0, 0, 0, 0, 0), 0) << "port value " << port_value;
+    EXPECT_EQ(receive_while([&] { kit.transmit("via"); }), "via") << "port value " << port_value;
     kit.close();
   }
 }
@@ -122,7 +131,7 @@ TEST_F(SerialKitTest, OtherPortValuesOpenNothingAndSendNothing) {
   for (int number = 1; number <= 4; ++number) set_com(number, slave_path_);
   for (const int port_value : {0, 5, 9, 0x3F9, 552}) {
     SerialKit kit;
-    kit.open(port_value, 3, 0, 0, 0, 0);
+    ASSERT_EQ(kit.open(port_value, 3, 0, 0, 0, 0), 0);
     EXPECT_FALSE(kit.is_open()) << "port value " << port_value;
     EXPECT_EQ(receive_while([&] { kit.transmit("lost?"); }), "") << "port value " << port_value;
     kit.close();
@@ -138,13 +147,13 @@ TEST_F(SerialKitTest, BytesArriveUnchangedAndInOrder) {
     for (int byte = 0; byte < 256; ++byte) text += static_cast<char>(byte);
   }
   SerialKit kit;
-  kit.open(2, 0, 0, 0, 0, 0);
+  ASSERT_EQ(kit.open(2, 0, 0, 0, 0, 0), 0);
   const std::string received = receive_while([&] { kit.transmit(text); });
   EXPECT_EQ(received.size(), text.size());
   EXPECT_TRUE(received == text) << "the bytes were changed on the way";
 }
 
-TEST_F(SerialKitTest, OpenKeepsSpeedAndFormatAndCloseRestoresAllButHangUp) {
+TEST_F(SerialKitTest, OpenKeepsSpeedAndFormatAndCloseRestoresEverySetting) {
   ::termios board = line_settings();
   ::cfsetispeed(&board, B2400);
   ::cfsetospeed(&board, B2400);
@@ -155,15 +164,15 @@ TEST_F(SerialKitTest, OpenKeepsSpeedAndFormatAndCloseRestoresAllButHangUp) {
 
   set_com(2, slave_path_);
   SerialKit kit;
-  kit.open(760, 3, 0, 0, 0, 0);
+  ASSERT_EQ(kit.open(760, 3, 0, 0, 0, 0), 0);
   const ::termios during = line_settings();
   EXPECT_EQ(::cfgetospeed(&during), B2400);
-  EXPECT_EQ(during.c_cflag, board.c_cflag & ~HUPCL);
+  EXPECT_EQ(during.c_cflag, board.c_cflag);
   EXPECT_EQ(during.c_oflag & OPOST, 0u);
   kit.close();
 
   const ::termios after = line_settings();
-  EXPECT_EQ(after.c_cflag, board.c_cflag & ~HUPCL) << "HUPCL would hang up the caller";
+  EXPECT_EQ(after.c_cflag, board.c_cflag) << "HUPCL is the board's to keep";
   EXPECT_EQ(after.c_oflag, board.c_oflag);
   EXPECT_EQ(after.c_iflag, board.c_iflag);
   EXPECT_EQ(after.c_lflag, board.c_lflag);
@@ -175,7 +184,7 @@ TEST_F(SerialKitTest, HangUpEndsTransmitWithoutError) {
   const std::string text(1 << 20, 'x');
 
   SerialKit kit;
-  kit.open(2, 0, 0, 0, 0, 0);
+  ASSERT_EQ(kit.open(2, 0, 0, 0, 0, 0), 0);
   // The caller hangs up while the kit waits for room: the caller's side reads
   // a little of the text, then goes away.
   auto hang_up = std::async(std::launch::async, [this] {
@@ -194,6 +203,25 @@ TEST_F(SerialKitTest, HangUpEndsTransmitWithoutError) {
   kit.transmit(text);
   kit.close();
   EXPECT_FALSE(kit.is_open());
+}
+
+TEST_F(SerialKitTest, LineThatTakesNothingForTheStallLimitIsCarrierLost) {
+  // Nobody reads the caller's side: a bridge that stopped reading, or CTS
+  // held low while carrier stays up.
+  ::setenv("TNDM_TEST_STALL_MILLIS", "300", 1);
+  set_com(2, slave_path_);
+  SerialKit kit;
+  ::unsetenv("TNDM_TEST_STALL_MILLIS");
+  ASSERT_EQ(kit.open(2, 0, 0, 0, 0, 0), 0);
+  const auto start = std::chrono::steady_clock::now();
+  kit.transmit(std::string(1 << 20, 'z'));
+  const auto took = std::chrono::steady_clock::now() - start;
+  EXPECT_GE(took, std::chrono::milliseconds(300));
+  EXPECT_LT(took, std::chrono::seconds(10));
+  const auto again = std::chrono::steady_clock::now();
+  kit.transmit("more");
+  EXPECT_LT(std::chrono::steady_clock::now() - again, std::chrono::milliseconds(100));
+  kit.close();
 }
 
 // The kit on a pty that plays a line with modem lines: DTR, RTS and carrier
@@ -229,7 +257,7 @@ TEST_F(SerialKitTest, OpenRaisesDtrAndRtsAndCloseOnlyLowersWhatItRaised) {
   for (const int before : {TIOCM_DTR | TIOCM_RTS | TIOCM_CD, TIOCM_DTR | TIOCM_CD, TIOCM_RTS | TIOCM_CD,
                            TIOCM_CD, 0}) {
     ModemLineKit kit(before);
-    kit.open(2, 0, 0, 0, 0, 0);
+    ASSERT_EQ(kit.open(2, 0, 0, 0, 0, 0), 0);
     EXPECT_EQ(kit.lines(), before | TIOCM_DTR | TIOCM_RTS) << "lines before open " << before;
     kit.close();
     EXPECT_EQ(kit.lines(), before) << "lines before open " << before;
@@ -241,7 +269,7 @@ TEST_F(SerialKitTest, DroppedCarrierStopsTheRestOfTheText) {
   const std::string text(1 << 20, 'y');
   for (const int answers_with_carrier : {0, 1}) {
     ModemLineKit kit(TIOCM_DTR | TIOCM_RTS | TIOCM_CD);
-    kit.open(2, 0, 0, 0, 0, 0);
+    ASSERT_EQ(kit.open(2, 0, 0, 0, 0, 0), 0);
     kit.carrier_answers_left = answers_with_carrier;
     const std::string received = receive_while([&] { kit.transmit(text); });
     if (answers_with_carrier == 0) {
@@ -254,15 +282,10 @@ TEST_F(SerialKitTest, DroppedCarrierStopsTheRestOfTheText) {
   }
 }
 
-TEST_F(SerialKitTest, MissingDeviceThrowsItsErrno) {
+TEST_F(SerialKitTest, MissingDeviceReturnsItsErrno) {
   set_com(2, "/nonexistent/serial/line");
   SerialKit kit;
-  try {
-    kit.open(2, 0, 0, 0, 0, 0);
-    ADD_FAILURE() << "open of a missing device succeeded";
-  } catch (const std::system_error& failure) {
-    EXPECT_EQ(failure.code(), std::error_code(ENOENT, std::generic_category()));
-  }
+  EXPECT_EQ(kit.open(2, 0, 0, 0, 0, 0), ENOENT);
   EXPECT_FALSE(kit.is_open());
   kit.transmit("nothing");
   kit.close();
@@ -275,7 +298,7 @@ TEST_F(SerialKitTest, DeviceThatIsNoTerminalGetsTheBytesAsTheyAre) {
   set_com(3, path);
   {
     SerialKit kit;
-    kit.open(0x3E8, 0, 0, 0, 0, 0);
+    ASSERT_EQ(kit.open(0x3E8, 0, 0, 0, 0, 0), 0);
     kit.transmit("A\r\nB\n\xB3");
     kit.close();
   }

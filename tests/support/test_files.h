@@ -51,6 +51,12 @@ inline constexpr const char* kFakeTime = "2024-03-05 09:05:00";
 inline constexpr const char* kToday = "240305";  // YYMMDD of kFakeTime
 inline constexpr const char* kFakeTimeProgram = "/usr/bin/faketime";
 
+// The arguments of faketime that run `program` with `arguments`, the clock
+// starting at `fake_time`.
+std::vector<std::string> faketime_arguments(const std::string& fake_time, const std::string& program,
+                                            const std::vector<std::string>& arguments);
+// `environment` with what a program needs under faketime.
+std::vector<std::string> faketime_environment(std::vector<std::string> environment);
 // run_program under faketime, the clock starting at `fake_time`. Without
 // faketime: exit code 127 and a line that says so.
 ProgramRun run_program_at(const std::string& fake_time, const std::string& program,

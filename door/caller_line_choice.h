@@ -1,0 +1,44 @@
+// Which line reaches the remote caller: the serial port of the door
+// information, or the link that replaces it on a Linux board, chosen here and
+// nowhere else from the environment.
+//
+// TNDM_CALLER:
+// - unset or empty: the serial port (platform/serial_kit.h);
+// - "stdio": the door's standard input and output (platform/stdio_link.h);
+//   the screen's lines go to standard error from the start;
+// - "fd:N": the inherited descriptor N (platform/descriptor_link.h);
+// - "door32:PATH": the line a DOOR32.SYS file at PATH names (door/door32_link.h);
+// - "tcp:HOST:PORT": a connection to that listening socket (platform/tcp_link.h);
+// - a path beginning with "/": that device as the serial port, whatever
+//   port the door information names.
+// Anything else is a line whose open fails with EBADF (error 52, "Bad file
+// name or number", at the serial set-up).
+//
+// TNDM_TELNET=1 puts telnet framing (platform/telnet_framing.h) around an
+// fd:, door32: or tcp: link, for a host that hands over the raw telnet
+// socket; it changes nothing on the other lines.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/serial_port.h"
+
+namespace tndm {
+
+struct CallerLine {
+  std::unique_ptr<SerialPort> port;
+  std::string name;  // the TNDM_CALLER value; "" for the serial port
+};
+
+// The line for TNDM_CALLER = `caller` and TNDM_TELNET = `telnet`. A door32
+// link reads its file on the runtime's `channel` when it opens.
+CallerLine choose_caller_line(std::string_view caller, std::string_view telnet, int channel);
+
+// choose_caller_line() from the environment; with "stdio", also sends the
+// screen's lines to standard error from now on (platform/console.h), so that
+// the caller gets none of them.
+CallerLine caller_line_from_environment(int channel);
+
+}  // namespace tndm

@@ -1,0 +1,35 @@
+// The caller on a descriptor the host started the program with and keeps
+// open: a connected socket, a pipe or a terminal, named by its number (a
+// socket door's handle).
+#pragma once
+
+#include "platform/line_writer.h"
+#include "platform/serial_port.h"
+
+namespace tndm {
+
+class DescriptorLink : public SerialPort {
+ public:
+  explicit DescriptorLink(int fd) : fd_(fd) {}
+  ~DescriptorLink() override;  // close()
+  DescriptorLink(const DescriptorLink&) = delete;
+  DescriptorLink& operator=(const DescriptorLink&) = delete;
+
+  // Takes the descriptor as the caller's line, whatever the port value.
+  // Returns 0, or EBADF when it is not open (a negative number included).
+  int open(int port_value, int irq, int line_format_a, int line_format_b, long speed,
+           int flow_control) override;
+
+  // Sends the bytes unchanged (platform/line_writer.h).
+  void transmit(std::string_view bytes) override;
+
+  // Gives back the blocking mode found. The descriptor is the host's: it is
+  // neither shut down nor closed, and the caller's session goes on.
+  void close() override;
+
+ private:
+  int fd_;
+  LineWriter writer_;
+};
+
+}  // namespace tndm

@@ -1,0 +1,104 @@
+#include "platform/restore_at_end.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <initializer_list>
+
+#include "platform/os.h"
+
+namespace tndm {
+namespace {
+
+// A few fixed slots, so that the signal handler walks plain memory and
+// allocates nothing.
+struct Remembered {
+  volatile sig_atomic_t in_use = 0;
+  int fd = -1;
+  bool has_settings = false;
+  ::termios settings{};
+  bool has_flags = false;
+  int flags = 0;
+};
+constexpr int kSlots = 8;
+Remembered slots[kSlots];
+
+Remembered* slot_for(int fd, bool make) {
+  for (Remembered& slot : slots) {
+    if (slot.in_use && slot.fd == fd) return &slot;
+  }
+  if (!make) return nullptr;
+  for (Remembered& slot : slots) {
+    if (slot.in_use) continue;
+    slot = Remembered{};
+    slot.fd = fd;
+    return &slot;
+  }
+  return nullptr;
+}
+
+// Only async-signal-safe calls, made directly: a test's Os table is not
+// meant to be entered from a signal handler.
+void give_back_all() {
+  for (Remembered& slot : slots) {
+    if (!slot.in_use) continue;
+    if (slot.has_flags) ::fcntl(slot.fd, F_SETFL, slot.flags);
+    if (slot.has_settings) ::tcsetattr(slot.fd, TCSANOW, &slot.settings);
+    slot.in_use = 0;
+  }
+}
+
+extern "C" void give_back_then_reraise(int signal_number) {
+  give_back_all();
+  ::signal(signal_number, SIG_DFL);
+  ::raise(signal_number);  // delivered with the default action once the handler returns
+}
+
+void install_hooks_once() {
+  static bool installed = false;
+  if (installed) return;
+  installed = true;
+  std::atexit(give_back_all);
+  for (int signal_number : {SIGTERM, SIGHUP, SIGINT}) {
+    struct sigaction old_action {};
+    os().sigaction(signal_number, nullptr, &old_action);
+    if (old_action.sa_handler == SIG_IGN) continue;  // nohup: stays ignored
+    struct sigaction action {};
+    action.sa_handler = give_back_then_reraise;
+    sigemptyset(&action.sa_mask);
+    os().sigaction(signal_number, &action, nullptr);
+  }
+}
+
+}  // namespace
+
+void restore_terminal_at_end(int fd, const ::termios& settings) {
+  install_hooks_once();
+  Remembered* slot = slot_for(fd, true);
+  if (!slot) return;
+  slot->settings = settings;
+  slot->has_settings = true;
+  slot->in_use = 1;
+}
+
+void restore_status_flags_at_end(int fd, int flags) {
+  install_hooks_once();
+  Remembered* slot = slot_for(fd, true);
+  if (!slot) return;
+  slot->flags = flags;
+  slot->has_flags = true;
+  slot->in_use = 1;
+}
+
+void restore_now(int fd) {
+  Remembered* slot = slot_for(fd, false);
+  if (!slot) return;
+  slot->in_use = 0;
+  if (slot->has_flags) os().file_status(fd, F_SETFL, slot->flags);
+  if (slot->has_settings) os().tcsetattr(fd, TCSANOW, &slot->settings);
+}
+
+}  // namespace tndm

@@ -1,0 +1,47 @@
+#include "platform/stdio_link.h"
+
+#include <termios.h>
+#include <unistd.h>
+
+#include "platform/console.h"
+#include "platform/os.h"
+#include "platform/pause.h"
+#include "platform/restore_at_end.h"
+
+namespace tndm {
+
+StdioLink::~StdioLink() { close(); }
+
+int StdioLink::open(int, int, int, int, long, int) {
+  close();
+  // Both settings are read before either changes: standard input and output
+  // are often the same terminal.
+  ::termios found[2];
+  bool terminal[2];
+  for (int fd : {STDIN_FILENO, STDOUT_FILENO}) terminal[fd] = os().tcgetattr(fd, &found[fd]) == 0;
+  if (const int failure = writer_.attach(STDOUT_FILENO); failure != 0) return failure;
+  for (int fd : {STDIN_FILENO, STDOUT_FILENO}) {
+    if (!terminal[fd]) continue;
+    restore_terminal_at_end(fd, found[fd]);
+    ::termios raw = found[fd];
+    ::cfmakeraw(&raw);
+    os().tcsetattr(fd, TCSANOW, &raw);
+  }
+  set_screen_stream(ScreenStream::standard_error);
+  set_pause_reads_keyboard(false);
+  open_ = true;
+  return 0;
+}
+
+void StdioLink::transmit(std::string_view bytes) {
+  if (open_) writer_.send(bytes);
+}
+
+void StdioLink::close() {
+  if (!open_) return;
+  writer_.detach();  // standard output's flags and settings
+  restore_now(STDIN_FILENO);
+  open_ = false;
+}
+
+}  // namespace tndm

@@ -1,0 +1,47 @@
+// The caller behind a listening socket the program connects to: the host
+// accepts the connection and bridges it to the caller.
+#pragma once
+
+#include <string>
+
+#include "platform/line_writer.h"
+#include "platform/serial_port.h"
+
+struct addrinfo;
+
+namespace tndm {
+
+class TcpLink : public SerialPort {
+ public:
+  // `host` is a name or an address (IPv6 in brackets or not), `port` a
+  // number or a service name.
+  TcpLink(std::string host, std::string port);
+  ~TcpLink() override;  // close()
+  TcpLink(const TcpLink&) = delete;
+  TcpLink& operator=(const TcpLink&) = delete;
+
+  // Connects, whatever the port value, trying each address the host has,
+  // within 10 seconds in all. Returns 0, or the errno of the last attempt:
+  // ECONNREFUSED when nothing listens, ETIMEDOUT when no answer came in time,
+  // EHOSTUNREACH when the name has no address.
+  int open(int port_value, int irq, int line_format_a, int line_format_b, long speed,
+           int flow_control) override;
+
+  // Sends the bytes unchanged (platform/line_writer.h).
+  void transmit(std::string_view bytes) override;
+
+  // Closes the connection the program made; the host's bridge sees it end
+  // and takes the caller on.
+  void close() override;
+
+ private:
+  // One attempt on one address, up to `millis`: the connected socket, or -1
+  // with errno set.
+  int connect_within(const ::addrinfo& address, int millis);
+
+  std::string host_, port_;
+  int fd_ = -1;
+  LineWriter writer_;
+};
+
+}  // namespace tndm

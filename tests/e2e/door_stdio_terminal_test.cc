@@ -1,0 +1,67 @@
+// A standard I/O caller on a pty: the door sets the terminal raw while it
+// sends and gives back the exact settings it found, however it ends.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/ioctl.h>
+
+#include "link_fixture.h"
+
+namespace tndm::testing {
+namespace {
+
+class DoorStdioTerminal : public DoorLinkTest {};
+
+TEST_F(DoorStdioTerminal, RawWhileRunningAndGivenBackAtEveryEnd) {
+  const struct {
+    const char* ending;
+    std::string display;  // "" : the display file is missing
+    int exit_code;
+    std::string received;
+  } cases[] = {
+      {"normal end", kDisplay, 0, kReceived},
+      {"error exit", "", 0, kLoading},
+      {"SIGTERM", kDisplay, 128 + SIGTERM, ""},
+  };
+  for (const auto& c : cases) {
+    Pty pty;
+    termios board = pty.settings();
+    board.c_oflag |= OPOST | ONLCR;
+    board.c_lflag |= ECHO | ICANON | ISIG;
+    ASSERT_EQ(::tcsetattr(pty.device_side, TCSANOW, &board), 0);
+    board = pty.settings();
+    std::filesystem::remove(dir / "NEWUSER.TXT");
+    if (!c.display.empty()) write("NEWUSER.TXT", c.display);
+
+    Collector caller(pty.master);
+    auto door = start({"TNDM_CALLER=stdio"}, {pty.device_side, pty.device_side, -1});
+    ASSERT_TRUE(wait_until([&] { return caller.size() >= kLoading.size(); })) << c.ending;
+    if (!c.display.empty()) {  // else the door may have ended already
+      const termios running = pty.settings();
+      EXPECT_EQ(running.c_lflag & (ECHO | ICANON | ISIG), 0u) << c.ending;
+      EXPECT_EQ(running.c_oflag & OPOST, 0u) << c.ending;
+      // He types ahead for the second board while the door pauses.
+      ASSERT_EQ(::write(pty.master, "keys\n", 5), 5);
+    }
+    if (c.exit_code == 128 + SIGTERM) door->signal(SIGTERM);
+    EXPECT_EQ(door->wait(60), c.exit_code) << c.ending;
+
+    // faketime may end a moment before the door it started.
+    EXPECT_TRUE(wait_until([&] { return same_settings(pty.settings(), board); }, 2))
+        << c.ending << ": the terminal was not given back";
+    const std::string received = caller.stop();
+    if (c.exit_code == 0) {
+      EXPECT_EQ(received, c.received) << c.ending;
+      int pending = 0;
+      ::ioctl(pty.device_side, FIONREAD, &pending);
+      if (!c.display.empty()) {
+        EXPECT_EQ(pending, 5) << c.ending << ": the pauses took the keys typed";
+      }
+    } else {
+      EXPECT_EQ(received.substr(0, kLoading.size()), kLoading) << c.ending;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace tndm::testing
