@@ -6,6 +6,7 @@
 
 #include "common/open_file.h"
 #include "common/run_error.h"
+#include "platform/file_type.h"
 #include "platform/os.h"
 #include "platform/region_lock.h"
 
@@ -26,7 +27,7 @@ ExclusiveHold keep_exclusive_hold(int channel) {
 
 AppendLock::AppendLock(int channel) {
   OpenFile& file = open_file_on(channel);
-  fd_ = os().open(file.path.c_str(), O_WRONLY | O_CLOEXEC, 0);
+  fd_ = open_without_waiting(file.path.c_str(), O_WRONLY | O_CLOEXEC, 0);
   if (fd_ < 0) raise_errno(errno);
   if (int error = lock_region(fd_, kAppendLockOffset, 1, RegionLockOwner::descriptor)) {
     os().close(fd_);

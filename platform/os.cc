@@ -6,6 +6,7 @@
 namespace tndm {
 
 int Os::open(const char* path, int flags, mode_t mode) { return ::open(path, flags, mode); }
+int Os::stat(const char* path, struct stat* info) { return ::stat(path, info); }
 ssize_t Os::read(int fd, void* buffer, size_t count) { return ::read(fd, buffer, count); }
 ssize_t Os::pread(int fd, void* buffer, size_t count, off_t offset) {
   return ::pread(fd, buffer, count, offset);

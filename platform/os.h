@@ -18,6 +18,7 @@ class Os {
   virtual ~Os() = default;
 
   virtual int open(const char* path, int flags, mode_t mode);
+  virtual int stat(const char* path, struct stat* info);
   virtual ssize_t read(int fd, void* buffer, size_t count);
   virtual ssize_t pread(int fd, void* buffer, size_t count, off_t offset);
   virtual ssize_t pwrite(int fd, const void* buffer, size_t count, off_t offset);

@@ -82,6 +82,14 @@ std::string Terminal::start() {
   if (!curses_screen_) return "This program cannot drive this terminal (check TERM).";
   active_ = true;
   g_started.store(this);
+  if (!can_address_cursor()) {
+    // Without it every row would run into the last one (TERM=dumb, a printer).
+    const char* term = std::getenv("TERM");
+    std::string reason =
+        "This program needs a terminal that can move its cursor; TERM=" + std::string(term ? term : "") + " cannot.";
+    restore();
+    return reason;
+  }
   if (!large_enough()) {
     std::string reason = "This program needs a terminal of at least 80 x 25; this one is " +
                          std::to_string(COLS) + " x " + std::to_string(LINES) + ".";
@@ -95,6 +103,11 @@ std::string Terminal::start() {
   set_escdelay(50);  // a lone Escape is dropped anyway; do not make the user wait for it
   if (has_colors()) start_color();
   return "";
+}
+
+bool Terminal::can_address_cursor() const {
+  const char* cup = tigetstr("cup");
+  return cup != nullptr && cup != reinterpret_cast<char*>(-1) && *cup != '\0';
 }
 
 bool Terminal::large_enough() const {

@@ -15,13 +15,15 @@ struct FailingOs::Counts {
 
 const char* name_of(FileCall call) {
   static const char* const names[] = {"open",      "read",  "pread", "pwrite", "fstat",
-                                      "ftruncate", "fsync", "close", "flock",  "lock_region"};
+                                      "ftruncate", "fsync", "close", "flock",  "lock_region",
+                                      "stat"};
   return names[static_cast<int>(call)];
 }
 
 FileCalls FileCalls::all() {
   return {FileCall::open,      FileCall::read,  FileCall::pread, FileCall::pwrite, FileCall::fstat,
-          FileCall::ftruncate, FileCall::fsync, FileCall::close, FileCall::flock,  FileCall::lock_region};
+          FileCall::ftruncate, FileCall::fsync, FileCall::close, FileCall::flock,  FileCall::lock_region,
+          FileCall::stat};
 }
 
 FailingOs::FailingOs(FileCalls counted, Fault fault) : counted_kinds_(counted), fault_(fault) {
@@ -56,6 +58,10 @@ bool FailingOs::fails(FileCall call) {
 
 int FailingOs::open(const char* path, int flags, mode_t mode) {
   return fails(FileCall::open) ? -1 : Os::open(path, flags, mode);
+}
+
+int FailingOs::stat(const char* path, struct stat* info) {
+  return fails(FileCall::stat) ? -1 : Os::stat(path, info);
 }
 
 ssize_t FailingOs::read(int fd, void* buffer, size_t count) {

@@ -18,7 +18,7 @@
 
 namespace tndm::testing {
 
-enum class FileCall { open, read, pread, pwrite, fstat, ftruncate, fsync, close, flock, lock_region };
+enum class FileCall { open, read, pread, pwrite, fstat, ftruncate, fsync, close, flock, lock_region, stat };
 const char* name_of(FileCall call);
 
 // A set of FileCall kinds.
@@ -59,6 +59,7 @@ class FailingOs : public Os {
   FileCall fired_on() const;
 
   int open(const char* path, int flags, mode_t mode) override;
+  int stat(const char* path, struct stat* info) override;
   ssize_t read(int fd, void* buffer, size_t count) override;
   ssize_t pread(int fd, void* buffer, size_t count, off_t offset) override;
   ssize_t pwrite(int fd, const void* buffer, size_t count, off_t offset) override;
