@@ -168,7 +168,8 @@ class DoorTest : public ::testing::Test {
   }
 
   // Runs the built door in the installation on the fixed day.
-  ProgramRun run(const std::vector<std::string>& arguments = {}, const std::vector<std::string>& environment = {}) {
+  ProgramRun run(const std::vector<std::string>& arguments = {}, const std::vector<std::string>& environment = {},
+                 const ProgramLimits& limits = {}) {
     if (!file_exists(kFakeTimeProgram)) ADD_FAILURE() << "faketime is missing: run scripts/install-deps";
     std::vector<std::string> all{kFakeTime, built_program("tndm")};
     all.insert(all.end(), arguments.begin(), arguments.end());
@@ -178,7 +179,7 @@ class DoorTest : public ::testing::Test {
     const char* asan = std::getenv("ASAN_OPTIONS");
     with_faketime.push_back(std::string("ASAN_OPTIONS=") + (asan ? std::string(asan) + ":" : "") +
                             "verify_asan_link_order=0");
-    return run_program(kFakeTimeProgram, all, dir.path(), with_faketime);
+    return run_program(kFakeTimeProgram, all, dir.path(), with_faketime, limits);
   }
 
   // The second board's PCBOARD.SYS the hand-off should write: the first

@@ -52,6 +52,8 @@ void RecorderBoard::write_configuration(size_t lines) {
   write("tndM.CFG", text);
 }
 
-ProgramRun RecorderBoard::run() const { return run_program(built_program("tndmlink"), {}, dir_.path()); }
+ProgramRun RecorderBoard::run(const ProgramLimits& limits) const {
+  return run_program(built_program("tndmlink"), {}, dir_.path(), {}, limits);
+}
 
 }  // namespace tndm::testing

@@ -40,7 +40,7 @@ class RecorderBoard {
   const std::string& directory() const { return dir_.path(); }
 
   // Runs build/bin/tndmlink in the node directory.
-  ProgramRun run() const;
+  ProgramRun run(const ProgramLimits& limits = {}) const;
 
  private:
   ScratchDir dir_;
