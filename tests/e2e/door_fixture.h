@@ -146,7 +146,11 @@ inline std::string status10(const std::string& port_setting, int port_value) {
 // yesterday); PWRD lines for levels 10, 20 and 110.
 class DoorTest : public ::testing::Test {
  protected:
-  DoorTest() {
+  DoorTest() { write_installation(); }
+
+  // Writes the installation above; a test that runs several cases empties
+  // the directory and writes it again between them.
+  void write_installation() {
     std::filesystem::create_directory(dir / "PCB1");
     std::filesystem::create_directory(dir / "PCB2");
     configure();
