@@ -13,7 +13,7 @@ namespace tndm::testing {
 namespace {
 
 // Generous on a loaded machine; the door needs well under a second.
-const ProgramLimits kPrompt{.seconds = 60};
+const ProgramLimits kPrompt{.seconds = 20};
 
 class DoorFiles : public DoorTest {
  public:  // for the cases' set-up

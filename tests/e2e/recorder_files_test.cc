@@ -16,7 +16,7 @@ const std::string kCaller = "FRED FIRSTBOARD";
 const std::string kNewUser = "JOHN NEWUSER";
 
 // Generous on a loaded machine; the recorder needs well under a second.
-const ProgramLimits kPrompt{.seconds = 60};
+const ProgramLimits kPrompt{.seconds = 20};
 
 class RecorderFiles : public ::testing::Test {
  protected:
