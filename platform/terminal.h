@@ -72,7 +72,6 @@ class Terminal final : public Keyboard {
  private:
   void draw_rows();
   void draw_too_small();
-  bool can_address_cursor() const;
   bool large_enough() const;
   int colour_pair(int foreground, int background);
 
