@@ -45,8 +45,9 @@ class Terminal final : public Keyboard {
   // restore on SIGTERM, SIGHUP and SIGINT and at exit().
   // Returns "" on success. Otherwise returns one line saying why the
   // terminal cannot be used (not a terminal, unknown TERM, no cursor
-  // addressing, smaller than 80 x 25); the terminal is then left as it was, for the program to print
-  // the line on standard error and end. Only one Terminal may be started.
+  // addressing, smaller than 80 x 25); the terminal is then left as it was,
+  // for the program to print the line on standard error and end. Only one
+  // Terminal may be started.
   std::string start();
 
   // Draws the model and places the cursor. Does nothing unless started.
