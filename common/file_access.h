@@ -23,12 +23,16 @@ enum class Sharing { shared, none };
 
 inline constexpr long kDefaultRecordLength = 128;
 
-// Opens `path` (a DOS-style name, see platform/dos_path.h) on `channel`.
+// Opens `path` (a DOS-style name, see platform/dos_path.h: blanks at its end
+// are dropped) on `channel`.
 // Checks first: channel above 255, empty path or channel 0: 52; channel in use:
-// 55; record length below 1: 5. A missing directory gives 76, too many open
-// files 67. Text input of a missing file gives 53 and creates nothing; it is
-// refused with 70 while another program holds the file exclusively, and with
-// 75 otherwise (a directory, a device that refuses). The other kinds create a
+// 55; record length below 1: 5; a path of blanks only: 52. A missing directory
+// gives 76, too many open files 67. Only a regular file or /dev/null is a file
+// (platform/file_type.h): a directory, a FIFO, a socket or another device is
+// refused at once with 75, whatever the kind, and nothing waits on it. Text
+// input of a missing file gives 53 and creates nothing; it is refused with 70
+// while another program holds the file exclusively, and with 75 otherwise (a
+// device that refuses, no permission). The other kinds create a
 // missing file empty, whatever the access: a failed creation gives 67 when the
 // directory is full and 75 otherwise (text output: 67 for anything but a
 // refusal). A text output file is emptied when its first output is flushed or

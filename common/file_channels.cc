@@ -10,11 +10,11 @@
 #include "common/open_file.h"
 #include "common/run_error.h"
 #include "platform/dos_path.h"
+#include "platform/file_type.h"
 #include "platform/os.h"
 
 namespace tndm {
 namespace {
-
 
 int os_access_flags(FileKind kind, Access access) {
   if (kind == FileKind::text_input || access == Access::read) return O_RDONLY;
@@ -78,20 +78,24 @@ void open_file(std::string_view path, int channel, FileKind kind, Access access,
   auto resolved = resolve_dos_path(path);
   if (!resolved) throw RunError(error::path_not_found);
 
+  // Only blanks: the name is empty once its trailing blanks are dropped.
+  if (resolved->empty()) throw RunError(error::bad_file_name_or_number);
+
   int flags = os_access_flags(kind, access) | O_CLOEXEC;
   bool creating = false;
-  int fd = os().open(resolved->c_str(), flags, 0);
+  int fd = open_without_waiting(resolved->c_str(), flags, 0);
   if (fd < 0 && errno == ENOENT && kind != FileKind::text_input && directory_exists(*resolved)) {
     creating = true;
-    fd = os().open(resolved->c_str(), flags | O_CREAT, 0666);
+    fd = open_without_waiting(resolved->c_str(), flags | O_CREAT, 0666);
   }
   if (fd < 0) throw RunError(open_error(errno, kind, creating, *resolved));
 
+  // What the descriptor is decides, not what the path named a moment before.
   struct stat info;
-  if (os().fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) {
-    int error_number = S_ISDIR(info.st_mode) ? error::path_file_access_error : error_from_errno(errno);
+  int unusable = os().fstat(fd, &info) != 0 ? errno : file_type_refusal(info);
+  if (unusable) {
     os().close(fd);
-    throw RunError(error_number);
+    throw RunError(error_from_errno(unusable));
   }
   if (int refusal = take_share_hold(fd, sharing == Sharing::shared ? ShareMode::shared : ShareMode::exclusive)) {
     drop_share_hold(fd);

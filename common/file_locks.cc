@@ -7,6 +7,7 @@
 #include "common/open_file.h"
 #include "common/run_error.h"
 #include "platform/dos_path.h"
+#include "platform/file_type.h"
 #include "platform/os.h"
 #include "platform/region_lock.h"
 
@@ -34,7 +35,7 @@ AppendLock::AppendLock(std::string_view path) {
 }
 
 void AppendLock::take(const std::string& resolved_path) {
-  fd_ = os().open(resolved_path.c_str(), O_WRONLY | O_CLOEXEC, 0);
+  fd_ = open_without_waiting(resolved_path.c_str(), O_WRONLY | O_CLOEXEC, 0);
   if (fd_ < 0) raise_errno(errno);
   if (int error = lock_region(fd_, kAppendLockOffset, 1, RegionLockOwner::descriptor)) {
     os().close(fd_);

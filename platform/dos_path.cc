@@ -40,7 +40,9 @@ std::string join(const std::string& directory, const std::string& name) {
 }  // namespace
 
 std::optional<std::string> resolve_dos_path(std::string_view dos_path) {
-  std::string path(dos_path);
+  // DOS ignored blanks at the end of a name, and hand-written configuration
+  // lines often have them; kept, they would name another file.
+  std::string path(dos_path.substr(0, dos_path.find_last_not_of(' ') + 1));
   for (char& c : path)
     if (c == '\\') c = '/';
 

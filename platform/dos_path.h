@@ -10,6 +10,8 @@
 namespace tndm {
 
 // Resolves a DOS-style path:
+// - blanks at its end are dropped, as DOS ignored them ("TNDM.NAM " names
+//   TNDM.NAM; a path of blanks only gives the empty path);
 // - a backslash separates components like a slash;
 // - a leading drive letter ("C:\PCB\USERS", "c:users") is looked up under the
 //   directory that the environment variable TNDM_DRIVE_C (any letter A-Z) names;
@@ -18,7 +20,7 @@ namespace tndm {
 //   regard to letter case; the first component with no match and everything
 //   after it stay as given, so a file created under the result gets the name
 //   as written.
-// Otherwise the path is used unchanged (no trimming, no expansion).
+// Otherwise the path is used unchanged (no other trimming, no expansion).
 std::optional<std::string> resolve_dos_path(std::string_view path);
 
 }  // namespace tndm

@@ -2,6 +2,7 @@
 
 #define NCURSES_WIDECHAR 1
 #include <curses.h>
+#include <term.h>
 #include <langinfo.h>
 #include <unistd.h>
 
@@ -47,6 +48,18 @@ wchar_t shown_character(unsigned char byte, bool utf8) {
   return glyph;
 }
 
+// Whether the terminal that TERM names can put its cursor on any cell
+// (terminfo's cup); without it every row would run into the one line. An
+// unknown TERM passes here, for newterm to refuse.
+bool can_address_cursor() {
+  int status = 0;
+  if (setupterm(nullptr, STDOUT_FILENO, &status) != OK) return true;
+  const char* cup = tigetstr("cup");
+  bool addressable = cup != nullptr && cup != reinterpret_cast<char*>(-1) && *cup != '\0';
+  del_curterm(cur_term);
+  return addressable;
+}
+
 }  // namespace
 
 void install_terminal_restore_on_signals() {
@@ -78,6 +91,13 @@ std::string Terminal::start() {
   static const bool exit_hook_installed = std::atexit(restore_at_exit) == 0;
   (void)exit_hook_installed;
 
+  // Asked before curses takes the terminal, which it would leave with a
+  // screenful of line feeds.
+  if (!can_address_cursor()) {
+    const char* term = std::getenv("TERM");
+    return "This program needs a terminal that can move its cursor; TERM=" + std::string(term ? term : "") +
+           " cannot.";
+  }
   curses_screen_ = newterm(nullptr, stdout, stdin);
   if (!curses_screen_) return "This program cannot drive this terminal (check TERM).";
   active_ = true;

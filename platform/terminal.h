@@ -9,10 +9,11 @@
 // Keyboard interface, drawing the model first so that the user always sees
 // the screen the program is waiting on; programs need not draw themselves.
 //
-// The terminal must be at least 80 x 25. start() refuses a smaller one (and
-// anything that is not a terminal) and leaves it as it was; a window made
-// smaller later shows a request to enlarge it, and keys typed meanwhile are
-// dropped, until it is large enough again.
+// The terminal must be at least 80 x 25 and able to move its cursor to any
+// cell (terminfo's cup). start() refuses a smaller one, one without cursor
+// addressing (TERM=dumb) and anything that is not a terminal, and leaves it
+// as it was; a window made smaller later shows a request to enlarge it, and
+// keys typed meanwhile are dropped, until it is large enough again.
 //
 // Ending: curses uses the terminal's alternate screen where it has one, so
 // after restore() the shell's screen is back as it was. A program that wants
@@ -43,9 +44,10 @@ class Terminal final : public Keyboard {
   // no echo, keys one at a time, the editing keys decoded. Also installs the
   // restore on SIGTERM, SIGHUP and SIGINT and at exit().
   // Returns "" on success. Otherwise returns one line saying why the
-  // terminal cannot be used (not a terminal, unknown TERM, smaller than
-  // 80 x 25); the terminal is then left as it was, for the program to print
-  // the line on standard error and end. Only one Terminal may be started.
+  // terminal cannot be used (not a terminal, unknown TERM, no cursor
+  // addressing, smaller than 80 x 25); the terminal is then left as it was,
+  // for the program to print the line on standard error and end. Only one
+  // Terminal may be started.
   std::string start();
 
   // Draws the model and places the cursor. Does nothing unless started.

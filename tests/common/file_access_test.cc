@@ -207,6 +207,19 @@ TEST_F(FileAccessTest, DosNamesIgnoreCaseAndUseDrives) {
   EXPECT_EQ(error_of([] { open_file("C:\\BOARDS\\TNDM.CFG", 1, FileKind::text_input); }), 76);
 }
 
+TEST_F(FileAccessTest, BlanksAtTheEndOfANameAreNotPartOfIt) {
+  write_file("F", "line\r\n");
+  open_file("F  ", 1, FileKind::text_input);
+  EXPECT_EQ(read_line(1), "line");
+  open_file("NEW.DAT ", 2, FileKind::byte, Access::write);
+  write_bytes(2, "x");
+  close_file({1, 2});
+  EXPECT_EQ(read_file("NEW.DAT"), "x");
+  EXPECT_FALSE(file_exists("NEW.DAT "));
+  // Nothing is left of a name of blanks.
+  EXPECT_EQ(error_of([] { open_file("  ", 1, FileKind::byte); }), error::bad_file_name_or_number);
+}
+
 // Runs `child` in another process (another program of the suite), which
 // reports its result through its exit code.
 int in_other_process(auto&& child) {

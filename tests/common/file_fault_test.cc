@@ -45,6 +45,21 @@ TEST_F(FileFaultTest, FailedFstatUnderOwnHoldIsReportedAtOnceNotAsAnotherProgram
   EXPECT_FALSE(channel_is_open(1));
 }
 
+// When the open's own fstat failed, the open judged the file by st_mode all
+// the same, a value the failed call never filled in, and could report a
+// directory (75) for an I/O error or go on with a descriptor it knew nothing of.
+TEST_F(FileFaultTest, FailedFstatOfTheOpenReportsItsOwnError) {
+  write_file("F", "line\r\n");
+  for (FileKind kind : {FileKind::text_input, FileKind::record, FileKind::byte}) {
+    FailingOs failing({FileCall::fstat}, {1, EIO});
+    set_os(&failing);
+    EXPECT_EQ(error_of([kind] { open_file("F", 1, kind, Access::read, Sharing::shared); }), error::device_io_error);
+    EXPECT_TRUE(failing.fired());
+    EXPECT_FALSE(channel_is_open(1));
+    set_os(nullptr);
+  }
+}
+
 // A disk that fills up in the middle of a write: the first write takes half
 // of its bytes, every later one fails with ENOSPC.
 class FillingDisk : public Os {

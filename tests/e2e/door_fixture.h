@@ -37,7 +37,11 @@ inline std::string status10(const std::string& port_setting, int port_value) {
 // yesterday); PWRD lines for levels 10, 20 and 110.
 class DoorTest : public ::testing::Test {
  protected:
-  DoorTest() {
+  DoorTest() { write_installation(); }
+
+  // Writes the installation above; a test that runs several cases empties
+  // the directory and writes it again between them.
+  void write_installation() {
     std::filesystem::create_directory(dir / "PCB1");
     std::filesystem::create_directory(dir / "PCB2");
     configure();
@@ -59,8 +63,9 @@ class DoorTest : public ::testing::Test {
   }
 
   // Runs the built door in the installation on the fixed day.
-  ProgramRun run(const std::vector<std::string>& arguments = {}, const std::vector<std::string>& environment = {}) {
-    return run_program_at(kFakeTime, built_program("tndm"), arguments, dir.path(), environment);
+  ProgramRun run(const std::vector<std::string>& arguments = {}, const std::vector<std::string>& environment = {},
+                 const ProgramLimits& limits = {}) {
+    return run_program_at(kFakeTime, built_program("tndm"), arguments, dir.path(), environment, limits);
   }
 
   // The arguments of faketime that run the built door with `arguments` on

@@ -97,6 +97,10 @@ class TmuxSession {
     call({"send-keys", "-t", "mgr", "Enter"});
   }
 
+  // Everything the window showed, rows that scrolled out of it included,
+  // each wrapped line joined again.
+  std::string history_text() { return call({"capture-pane", "-p", "-J", "-S", "-", "-t", "mgr"}); }
+
   std::string screen_text() {
     std::string text;
     for (const std::string& row : rows()) text += row + "\n";
@@ -242,6 +246,21 @@ TEST_F(ManagerInTmux, MissingConfigurationShowsTheErrorExitAndEndsWithStatus0) {
   EXPECT_EQ(tmux.wait_for_end(), 0);
   EXPECT_TRUE(tmux.wait_for_text("Error number  53  located at line  1200"));
   EXPECT_TRUE(tmux.wait_for_text("(N)ew User Add             (-) Go back 1 record"));
+  EXPECT_FALSE(file_exists(dir / "TNDM.NAM"));
+}
+
+// Without cursor addressing every row would run into the one line while the
+// commands still changed the file: the manager refuses to start, as it does
+// in a window that is too small.
+TEST_F(ManagerInTmux, TerminalThatCannotMoveItsCursorIsRefused) {
+  write_file(dir / "tndM.CFG", manager_configuration("TNDM.NAM"));
+  TmuxSession tmux(tmux_path, dir.path(), "env TERM=dumb " + manager());
+  ASSERT_TRUE(tmux.started());
+  EXPECT_EQ(tmux.wait_for_end(), 0);
+  EXPECT_NE(tmux.history_text().find("tndmmgr: This program needs a terminal that can move its cursor; TERM=dumb "
+                                     "cannot.\n"),
+            std::string::npos)
+      << tmux.history_text();
   EXPECT_FALSE(file_exists(dir / "TNDM.NAM"));
 }
 

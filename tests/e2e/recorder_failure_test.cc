@@ -89,18 +89,19 @@ TEST(RecorderFailure, EachFailureEndsAsItsChannelsDictate) {
 // The log's channel is free again by step 40, so a failure in the scan or
 // the append is logged and the run ends normally.
 TEST(RecorderFailure, AppendThatDoesNotFitIsLoggedAndEndsNormally) {
-  if (!file_exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
   RecorderBoard board;
-  board.items[12] = "/dev/full";  // opens and counts 0 records, refuses every write
   board.write_configuration();
   board.write("PCBOARD.SYS", door_info_for(kCaller));
   board.write("USERS", user_record("SYSOP") + user_record(kNewUser));
+  board.write("ALIAS.DAT", alias_head_records());
 
-  ProgramRun run = board.run();
+  // The disk is full at the alias file's end; the CALLERS line still fits.
+  ProgramRun run = board.run({.file_size = static_cast<long>(alias_head_records().size())});
 
   EXPECT_EQ(run.exit_code, 0);
   EXPECT_EQ(run.output, "Error number 61located at line 40\n");
   EXPECT_EQ(board.read("CALLERS"), log_lines({"Error number 61located at line 40"}));
+  EXPECT_EQ(board.read("ALIAS.DAT"), alias_head_records());
 }
 
 }  // namespace

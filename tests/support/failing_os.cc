@@ -65,6 +65,10 @@ int FailingOs::open(const char* path, int flags, mode_t mode) {
   return fails(FileCall::open) ? -1 : Os::open(path, flags, mode);
 }
 
+int FailingOs::stat(const char* path, struct stat* info) {
+  return fails(FileCall::stat) ? -1 : Os::stat(path, info);
+}
+
 ssize_t FailingOs::read(int fd, void* buffer, size_t count) {
   return fails(FileCall::read) ? -1 : Os::read(fd, buffer, count);
 }
@@ -96,8 +100,6 @@ int FailingOs::flock(int fd, int operation) { return fails(FileCall::flock) ? -1
 int FailingOs::lock_region(int fd, int command, struct flock* lock) {
   return fails(FileCall::lock_region) ? -1 : Os::lock_region(fd, command, lock);
 }
-
-int FailingOs::stat(const char* path, struct stat* info) { return fails(FileCall::stat) ? -1 : Os::stat(path, info); }
 
 int FailingOs::eaccess(const char* path, int mode) { return fails(FileCall::eaccess) ? -1 : Os::eaccess(path, mode); }
 

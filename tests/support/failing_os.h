@@ -64,6 +64,7 @@ class FailingOs : public Os {
   FileCall fired_on() const;
 
   int open(const char* path, int flags, mode_t mode) override;
+  int stat(const char* path, struct stat* info) override;
   ssize_t read(int fd, void* buffer, size_t count) override;
   ssize_t pread(int fd, void* buffer, size_t count, off_t offset) override;
   ssize_t pwrite(int fd, const void* buffer, size_t count, off_t offset) override;
@@ -74,7 +75,6 @@ class FailingOs : public Os {
   int close(int fd) override;
   int flock(int fd, int operation) override;
   int lock_region(int fd, int command, struct flock* lock) override;
-  int stat(const char* path, struct stat* info) override;
   int eaccess(const char* path, int mode) override;
   int unlink(const char* path) override;
 

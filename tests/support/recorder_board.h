@@ -26,8 +26,9 @@ class RecorderBoard {
   const std::string& directory() const { return dir_.path(); }
 
   // Runs build/bin/tndmlink in the node directory, the clock starting at
-  // `fake_time`.
-  ProgramRun run(const std::string& fake_time = kFakeTime) const;
+  // `fake_time`, within `limits`.
+  ProgramRun run(const std::string& fake_time = kFakeTime, const ProgramLimits& limits = {}) const;
+  ProgramRun run(const ProgramLimits& limits) const { return run(kFakeTime, limits); }
 
  private:
   ScratchDir dir_;

@@ -1,6 +1,8 @@
 #include "test_files.h"
 
 #include <fcntl.h>
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -47,7 +49,8 @@ std::string read_file(const std::string& path) {
 bool file_exists(const std::string& path) { return std::filesystem::exists(path); }
 
 ProgramRun run_program(const std::string& program, const std::vector<std::string>& arguments,
-                       const std::string& directory, const std::vector<std::string>& environment) {
+                       const std::string& directory, const std::vector<std::string>& environment,
+                       const ProgramLimits& limits) {
   int pipe_fds[2];
   if (::pipe(pipe_fds) != 0) throw std::runtime_error("pipe failed");
   pid_t child = ::fork();
@@ -59,6 +62,13 @@ ProgramRun run_program(const std::string& program, const std::vector<std::string
     ::close(pipe_fds[0]);
     if (::chdir(directory.c_str()) != 0) ::_exit(127);
     for (const auto& entry : environment) ::putenv(const_cast<char*>(entry.c_str()));
+    // Both stay in force across exec.
+    if (limits.file_size > 0) {
+      ::signal(SIGXFSZ, SIG_IGN);
+      rlimit bytes{static_cast<rlim_t>(limits.file_size), static_cast<rlim_t>(limits.file_size)};
+      if (::setrlimit(RLIMIT_FSIZE, &bytes) != 0) ::_exit(127);
+    }
+    if (limits.seconds > 0) ::alarm(limits.seconds);
     std::vector<char*> argv{const_cast<char*>(program.c_str())};
     for (const auto& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
     argv.push_back(nullptr);
@@ -96,10 +106,10 @@ std::vector<std::string> faketime_environment(std::vector<std::string> environme
 
 ProgramRun run_program_at(const std::string& fake_time, const std::string& program,
                           const std::vector<std::string>& arguments, const std::string& directory,
-                          const std::vector<std::string>& environment) {
+                          const std::vector<std::string>& environment, const ProgramLimits& limits) {
   if (!file_exists(kFakeTimeProgram)) return {127, "faketime is missing: run scripts/install-deps\n"};
   return run_program(kFakeTimeProgram, faketime_arguments(fake_time, program, arguments), directory,
-                     faketime_environment(environment));
+                     faketime_environment(environment), limits);
 }
 
 }  // namespace tndm::testing

@@ -36,11 +36,22 @@ struct ProgramRun {
   std::string output;  // standard output and standard error, in order
 };
 
+// Limits a program runs under; 0: none.
+struct ProgramLimits {
+  // Bytes any file may reach; a write past it fails with EFBIG (SIGXFSZ is
+  // ignored), as a write to a full disk fails.
+  long file_size = 0;
+  // Seconds until SIGALRM ends the program (exit code 128 + SIGALRM), so that
+  // a program that would wait for ever fails its test instead of hanging it.
+  unsigned seconds = 0;
+};
+
 // Runs `program` (a path) with `arguments` in `directory`, standard input
 // from /dev/null, `environment` entries ("NAME=value") added to the current
-// environment; waits for it.
+// environment, under `limits`; waits for it.
 ProgramRun run_program(const std::string& program, const std::vector<std::string>& arguments,
-                       const std::string& directory, const std::vector<std::string>& environment = {});
+                       const std::string& directory, const std::vector<std::string>& environment = {},
+                       const ProgramLimits& limits = {});
 
 // Path of a built program in build/bin.
 std::string built_program(const std::string& name);
@@ -61,6 +72,6 @@ std::vector<std::string> faketime_environment(std::vector<std::string> environme
 // faketime: exit code 127 and a line that says so.
 ProgramRun run_program_at(const std::string& fake_time, const std::string& program,
                           const std::vector<std::string>& arguments, const std::string& directory,
-                          const std::vector<std::string>& environment = {});
+                          const std::vector<std::string>& environment = {}, const ProgramLimits& limits = {});
 
 }  // namespace tndm::testing

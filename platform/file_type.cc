@@ -1,0 +1,36 @@
+#include "platform/file_type.h"
+
+#include <fcntl.h>
+#include <sys/sysmacros.h>
+
+#include <cerrno>
+
+#include "platform/os.h"
+
+namespace tndm {
+namespace {
+
+// Linux gives the null device this number on every system.
+bool is_null_device(const struct stat& info) { return S_ISCHR(info.st_mode) && info.st_rdev == makedev(1, 3); }
+
+}  // namespace
+
+int file_type_refusal(const struct stat& info) {
+  if (S_ISREG(info.st_mode) || is_null_device(info)) return 0;
+  return S_ISDIR(info.st_mode) ? EISDIR : ENODEV;
+}
+
+int open_without_waiting(const char* path, int flags, mode_t mode) {
+  // A failed look (a missing file above all) decides nothing: the open then
+  // meets the same cause and reports it, or creates the file.
+  struct stat info;
+  if (os().stat(path, &info) == 0) {
+    if (int refusal = file_type_refusal(info)) {
+      errno = refusal;
+      return -1;
+    }
+  }
+  return os().open(path, flags | O_NONBLOCK | O_NOCTTY, mode);
+}
+
+}  // namespace tndm

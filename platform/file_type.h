@@ -1,0 +1,30 @@
+// What the programs accept where they expect a file: a regular file (also
+// through a symbolic link) or the null device, which reads as empty and takes
+// every write. A FIFO, a socket or any other device is no file: its open or
+// its reads can wait for ever (a FIFO without its other end) or never come to
+// an end (/dev/zero), so the programs refuse it as DOS refused a directory.
+#pragma once
+
+#include <sys/stat.h>
+#include <sys/types.h>
+
+namespace tndm {
+
+// 0 when `info` (links followed) describes a file the programs accept;
+// otherwise the errno to report for it: EISDIR for a directory, ENODEV for a
+// FIFO, a socket or a device other than the null device.
+int file_type_refusal(const struct stat& info);
+
+// Opens `path` as open(2) does, never waiting on what the path names:
+// - a path that names no file (above) is refused before any open, with -1
+//   and errno EISDIR or ENODEV, so that no device is ever opened by mistake;
+// - the open itself cannot wait (O_NONBLOCK; a FIFO's other end, a modem's
+//   carrier), and it never makes a terminal the controlling one (O_NOCTTY).
+// Either way the result is the open's: a descriptor, or -1 and its errno.
+// The path may change between the check and the open, so the caller checks
+// the descriptor itself (fstat, file_type_refusal) before it reads.
+// O_NONBLOCK stays on the descriptor; Linux ignores it on regular files and
+// the null device.
+int open_without_waiting(const char* path, int flags, mode_t mode);
+
+}  // namespace tndm
