@@ -50,6 +50,8 @@ void init_new_file(ManagerState& state) {
 }
 
 std::string backup_name(std::string_view alias_file) {
+  // Blanks at the end are no part of the name, as for every file name.
+  alias_file = alias_file.substr(0, alias_file.find_last_not_of(' ') + 1);
   // Only the file's own name counts: a dot in a folder's name would put the
   // backup in another folder, over whatever file has that name there.
   size_t name_start = alias_file.find_last_of("/\\");

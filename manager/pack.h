@@ -19,7 +19,8 @@ void init_new_file(ManagerState& state);
 // first "." of the file's own name (its last component) followed by "BAK", or
 // the whole path followed by ".BAK" when the file's own name has none
 // ("C:\PCB.DIR\ALIAS.NAM" gives "C:\PCB.DIR\ALIAS.BAK", "ALIASES" gives
-// "ALIASES.BAK"). Slashes and backslashes both end a folder's name.
+// "ALIASES.BAK"). Slashes and backslashes both end a folder's name; blanks at
+// the end of `alias_file` are dropped first ("ALIASES " gives "ALIASES.BAK").
 std::string backup_name(std::string_view alias_file);
 
 // P: copies every record of the alias file to the backup file (emptied first,

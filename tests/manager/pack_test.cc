@@ -34,6 +34,9 @@ TEST(BackupName, ReplacesWhatFollowsTheFirstDotOfTheFilesOwnNameOrAddsDotBak) {
       {"../pcb.2/tndm.nam", "../pcb.2/tndm.BAK"},
       {"/srv/bbs.d/TNDM", "/srv/bbs.d/TNDM.BAK"},
       {"./TNDM", "./TNDM.BAK"},
+      // Blanks at the end of a configuration line are no part of the name.
+      {"ALIASES  ", "ALIASES.BAK"},
+      {"C:\\PCB\\TNDM.NAM ", "C:\\PCB\\TNDM.BAK"},
   };
   for (const Case& c : cases) EXPECT_EQ(backup_name(c.alias_file), c.backup) << c.alias_file;
 }
