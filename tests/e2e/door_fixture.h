@@ -68,16 +68,10 @@ class DoorTest : public ::testing::Test {
     return run_program_at(kFakeTime, built_program("tndm"), arguments, dir.path(), environment, limits);
   }
 
-  // The arguments of faketime that run the built door with `arguments` on
-  // the fixed day.
-  static std::vector<std::string> door_arguments(const std::vector<std::string>& arguments) {
-    if (!file_exists(kFakeTimeProgram)) ADD_FAILURE() << "faketime is missing: run scripts/install-deps";
-    return faketime_arguments(kFakeTime, built_program("tndm"), arguments);
-  }
-
-  // `environment` with what the door needs under faketime.
+  // `environment` with what runs the door on the fixed day.
   static std::vector<std::string> door_environment(std::vector<std::string> environment) {
-    return faketime_environment(std::move(environment));
+    if (faketime_library().empty()) ADD_FAILURE() << "faketime is missing: run scripts/install-deps";
+    return faketime_environment(kFakeTime, std::move(environment));
   }
 
   // The second board's PCBOARD.SYS the hand-off should write: the first

@@ -4,8 +4,6 @@
 
 #include <unistd.h>
 
-#include <ctime>
-
 #include "door_fixture.h"
 #include "support/spawned_program.h"
 
@@ -16,34 +14,20 @@ class DoorStandardStreams : public DoorTest {
  protected:
   DoorStandardStreams() { write("PCB1/CALLERS", kBoardLines); }
 
-  // Runs the door itself, not under faketime, whose own start would take
-  // the closed descriptors' numbers first. Notes the minutes of the start
-  // and the end for the status 1 line.
+  // Runs the built door on the fixed day (the clock library is preloaded
+  // into the door itself, so nothing else opens a file before it).
   int run_with(StandardDescriptors standard) {
-    started_ = minutes_now();
     SpawnedProgram door(built_program("tndm"), {}, dir.path(), door_environment({}), standard);
-    int exit_code = door.wait(60);
-    ended_ = minutes_now();
-    return exit_code;
-  }
-
-  static std::string minutes_now() {
-    std::time_t now = std::time(nullptr);
-    char text[6];
-    std::strftime(text, sizeof text, "%H:%M", std::localtime(&now));
-    return text;
+    return door.wait(60);
   }
 
   void expect_handed_on() {
-    const std::string log = file("PCB1/CALLERS");
-    const std::string status1 = log.substr(kBoardLines.size(), 5) == started_ ? started_ : ended_;
-    EXPECT_EQ(log, kBoardLines + log_lines({status1 + " Tandemidentity ver.2.7", status2("JOHN DOE"), kStatus4}));
+    EXPECT_EQ(file("PCB1/CALLERS"), kBoardLines + log_lines({kStatus1, status2("JOHN DOE"), kStatus4}));
     EXPECT_EQ(file("tndm$.bat"), "CALL PCB2.BAT /LOCALON\r\n");
     EXPECT_EQ(file("PCB2/PCBOARD.SYS"), handed_on("JOHN DOE", 3, 500));
   }
 
   const std::string kBoardLines = log_lines({"Board line 1", "Board line 2"});
-  std::string started_, ended_;
 };
 
 TEST_F(DoorStandardStreams, ClosedDescriptorsLeaveTheLogToTheLog) {

@@ -46,7 +46,6 @@ TEST_F(DoorStdioTerminal, RawWhileRunningAndGivenBackAtEveryEnd) {
     if (c.exit_code == 128 + SIGTERM) door->signal(SIGTERM);
     EXPECT_EQ(door->wait(60), c.exit_code) << c.ending;
 
-    // faketime may end a moment before the door it started.
     EXPECT_TRUE(wait_until([&] { return same_settings(pty.settings(), board); }, 2))
         << c.ending << ": the terminal was not given back";
     const std::string received = caller.stop();

@@ -148,7 +148,7 @@ class DoorLinkTest : public DoorTest {
 
   std::unique_ptr<SpawnedProgram> start(const std::vector<std::string>& environment, StandardDescriptors standard,
                                         const std::vector<int>& inherited = {}) {
-    return std::make_unique<SpawnedProgram>(kFakeTimeProgram, door_arguments({}), dir.path(),
+    return std::make_unique<SpawnedProgram>(built_program("tndm"), std::vector<std::string>{}, dir.path(),
                                             door_environment(environment), standard, inherited);
   }
 

@@ -28,6 +28,7 @@ std::vector<int> run_together(const std::vector<std::string>& directories) {
   int gate[2];
   if (::pipe(gate) != 0) return {};
   std::string program = built_program("tndmlink");
+  std::vector<std::string> environment = faketime_environment(kFakeTime, {});
   std::vector<pid_t> children;
   for (const std::string& directory : directories) {
     pid_t child = ::fork();
@@ -40,9 +41,9 @@ std::vector<int> run_together(const std::vector<std::string>& directories) {
       ::dup2(null_fd, STDIN_FILENO);
       ::dup2(null_fd, STDOUT_FILENO);
       if (::chdir(directory.c_str()) != 0) ::_exit(127);
-      std::string fake_time = kFakeTime;
-      char* argv[] = {const_cast<char*>(kFakeTimeProgram), fake_time.data(), program.data(), nullptr};
-      ::execv(kFakeTimeProgram, argv);
+      for (std::string& entry : environment) ::putenv(entry.data());
+      char* argv[] = {program.data(), nullptr};
+      ::execv(program.c_str(), argv);
       ::_exit(127);
     }
     children.push_back(child);

@@ -33,7 +33,7 @@ SpawnedProgram::SpawnedProgram(const std::string& program, const std::vector<std
   pid_ = ::fork();
   if (pid_ < 0) throw std::runtime_error("fork failed");
   if (pid_ > 0) return;
-  ::setpgid(0, 0);  // its own group, so that a signal reaches a program that faketime started as well
+  ::setpgid(0, 0);  // its own group, so that a signal reaches whatever the program started as well
 
   // Move the chosen descriptors out of the way first, so that placing one
   // never overwrites another that is still to be placed.

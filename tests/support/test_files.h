@@ -60,14 +60,15 @@ std::string built_program(const std::string& name);
 // 5 March 2024 at 09:05, from which the clock runs on.
 inline constexpr const char* kFakeTime = "2024-03-05 09:05:00";
 inline constexpr const char* kToday = "240305";  // YYMMDD of kFakeTime
-inline constexpr const char* kFakeTimeProgram = "/usr/bin/faketime";
 
-// The arguments of faketime that run `program` with `arguments`, the clock
-// starting at `fake_time`.
-std::vector<std::string> faketime_arguments(const std::string& fake_time, const std::string& program,
-                                            const std::vector<std::string>& arguments);
-// `environment` with what a program needs under faketime.
-std::vector<std::string> faketime_environment(std::vector<std::string> environment);
+// The faketime library, preloaded into the program itself rather than
+// started through the faketime wrapper: the wrapper leaves a semaphore named
+// after its process id behind when it is killed, and a later wrapper that
+// gets the same id then fails to start. "" when it is not installed.
+std::string faketime_library();
+// `environment` with what runs a program's clock from `fake_time` on: the
+// preloaded library, its start time, and the sanitizer's leave to come second.
+std::vector<std::string> faketime_environment(const std::string& fake_time, std::vector<std::string> environment);
 // run_program under faketime, the clock starting at `fake_time`. Without
 // faketime: exit code 127 and a line that says so.
 ProgramRun run_program_at(const std::string& fake_time, const std::string& program,
