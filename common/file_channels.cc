@@ -174,8 +174,6 @@ void sync_file(int channel) {
   if (os().fsync(file.fd) != 0) raise_errno(errno);
 }
 
-int channel_descriptor(int channel) { return open_file_on(channel).fd; }
-
 void write_fully(int channel, OpenFile& file, long offset, std::string_view bytes) {
   const long start = offset;
   while (!bytes.empty()) {

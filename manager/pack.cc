@@ -9,18 +9,13 @@
 namespace tndm {
 namespace {
 
-void store_as(int channel, long n, std::string_view bytes) {
-  set_field(define_fields(channel, {kAliasRecordLength})[0], bytes);
-  store_record(channel, n);
-}
-
 // Copies records 1 to `count` of the alias file to a fresh backup file, left
 // open on its channel and flushed to disk.
 void make_backup(ManagerState& state, const std::string& name, long count) {
   open_file(name, kBackupChannel, FileKind::text_output, Access::unspecified, Sharing::shared);
   close_file(kBackupChannel);  // the backup now exists and is empty
   open_file(name, kBackupChannel, FileKind::record, Access::read_write, Sharing::shared, kAliasRecordLength);
-  for (long n = 1; n <= count; ++n) store_as(kBackupChannel, n, state.alias.read_record_bytes(n));
+  for (long n = 1; n <= count; ++n) store_record_bytes(kBackupChannel, n, state.alias.read_record_bytes(n));
   sync_file(kBackupChannel);
 }
 

@@ -6,8 +6,7 @@
 namespace tndm {
 
 void read_manager_configuration(ManagerState& state) {
-  state.configuration = read_configuration(kSuiteConfigurationName, kConfigurationChannel, Access::unspecified,
-                                           Lines18And19::nineteenth_over_eighteenth);
+  state.configuration = read_configuration(kSuiteConfigurationName, kConfigurationChannel, Access::unspecified);
 }
 
 void open_alias_file(ManagerState& state) {

@@ -53,8 +53,7 @@ void read_settings(RecorderRun& run) {
   run.line = 10;
   // Filled item by item: the error path still needs the CALLERS log's path
   // when a later line is missing.
-  read_configuration_into(run.configuration, kSuiteConfigurationName, kConfigurationChannel,
-                          Access::unspecified, Lines18And19::nineteenth_over_eighteenth);
+  read_configuration_into(run.configuration, kSuiteConfigurationName, kConfigurationChannel, Access::unspecified);
   run.new_pair = new_pair_flags(run.configuration.lock_policy, run.configuration.allow_policy);
 }
 

@@ -88,10 +88,9 @@ std::string records(char first, int count) {
 TEST_F(FileFaultTest, AppendTheDiskTakesOnlyInPartLeavesNoTornRecord) {
   write_file("LOG", records('a', 2));
   open_file("LOG", 1, FileKind::record, Access::write, Sharing::shared, 64);
-  set_field(define_fields(1, {64})[0], records('x', 1));
   FillingDisk filling;
   set_os(&filling);
-  EXPECT_EQ(error_of([] { store_record(1, 3); }), error::disk_full);
+  EXPECT_EQ(error_of([] { store_record_bytes(1, 3, records('x', 1)); }), error::disk_full);
   set_os(nullptr);
   EXPECT_FALSE(channel_is_open(1));
   EXPECT_EQ(read_file("LOG"), records('a', 2));
@@ -100,10 +99,9 @@ TEST_F(FileFaultTest, AppendTheDiskTakesOnlyInPartLeavesNoTornRecord) {
 TEST_F(FileFaultTest, StoreInsideTheFileThatFailsPartWayCutsNothing) {
   write_file("USERS", records('a', 3));
   open_file("USERS", 1, FileKind::record, Access::read_write, Sharing::shared, 64);
-  set_field(define_fields(1, {64})[0], records('x', 1));
   FillingDisk filling;
   set_os(&filling);
-  EXPECT_EQ(error_of([] { store_record(1, 3); }), error::disk_full);
+  EXPECT_EQ(error_of([] { store_record_bytes(1, 3, records('x', 1)); }), error::disk_full);
   set_os(nullptr);
   EXPECT_EQ(read_file("USERS"), records('a', 2) + std::string(32, 'x') + records('c', 1).substr(32));
 }
