@@ -53,6 +53,7 @@ AliasRecord AliasFile::found_record() const { return AliasRecord::from_bytes(rec
 
 void AliasFile::write_record(long n, std::string_view bytes) {
   store_record_bytes(channel_, n, bytes);
+  if (n > record_count_) record_count_ = n;
 }
 
 long AliasFile::append_record(std::string_view bytes) {

@@ -41,7 +41,6 @@ ExclusiveHold take_alias_file(ManagerState& state) {
 void init_new_file(ManagerState& state) {
   state.screen.write_line(" Initializing a NEW TNDM.NAM file");
   for (long n = 1; n <= kHeadRecords; ++n) state.alias.write_record(n, head_record_text());
-  state.record_count = kHeadRecords;
 }
 
 std::string backup_name(std::string_view alias_file) {
@@ -77,9 +76,7 @@ void pack_file(ManagerState& state) {
   make_pack_marker(path, backup);
   empty_alias_file(path, kAliasChannel);
   state.alias.open_as_is(path, kAliasChannel);
-  long surviving = write_surviving_records(kBackupChannel, count, state.alias);
-  state.record_count = surviving;
-  state.alias.set_record_count(surviving);
+  write_surviving_records(kBackupChannel, count, state.alias);  // the count follows
   sync_file(kAliasChannel);
   remove_pack_marker(path);
   if (int error = hold.release(); error != 0) throw RunError(error_from_errno(error));

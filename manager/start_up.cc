@@ -11,9 +11,8 @@ void read_manager_configuration(ManagerState& state) {
 
 void open_alias_file(ManagerState& state) {
   state.alias.open(state.configuration.alias_file, kAliasChannel);
-  state.record_count = state.alias.record_count();
   state.current_record = 1;
-  if (state.record_count < kHeadRecords) init_new_file(state);
+  if (state.alias.record_count() < kHeadRecords) init_new_file(state);
 }
 
 }  // namespace tndm
