@@ -203,7 +203,7 @@ class CommandRun {
       // file again; should that have failed, this open reports why.
       close_file(kBackupChannel);
       if (!channel_is_open(kAliasChannel)) state_.alias.open(alias_name(), kAliasChannel);
-      pause().pause_seconds(1);
+      current_pause().pause_seconds(1);
     }
     output += "packed " + alias_name() + ": " + std::to_string(state_.alias.record_count()) + " records kept, the backup is " +
               backup_name(alias_name()) + "\n";

@@ -44,13 +44,13 @@ class KeyboardPause : public Pause {
 };
 
 KeyboardPause keyboard_pause;
-Pause* current_pause = &keyboard_pause;
+Pause* installed = &keyboard_pause;
 
 }  // namespace
 
-Pause& pause() { return *current_pause; }
+Pause& current_pause() { return *installed; }
 
-void set_pause(Pause* replacement) { current_pause = replacement ? replacement : &keyboard_pause; }
+void set_pause(Pause* replacement) { installed = replacement ? replacement : &keyboard_pause; }
 
 void set_pause_reads_keyboard(bool reads) { keyboard_pause.reads_keyboard = reads; }
 

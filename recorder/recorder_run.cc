@@ -91,7 +91,7 @@ void record_pair(RecorderRun& run) {
   }
   // A registration writes its day into the new record. A newest record last
   // on any other day is somebody else's account: the caller did not register.
-  if (!registered_today_or_yesterday(run.newest_user.text(user_field::last_date_on), clock().now())) {
+  if (!registered_today_or_yesterday(run.newest_user.text(user_field::last_date_on), current_clock().now())) {
     run.not_registered_now = true;
     return;
   }
