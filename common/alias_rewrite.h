@@ -21,7 +21,8 @@ bool survives_pack(std::string_view record);
 // exclusive hold past the channel's close (the channel is free again): no
 // other program opens the file until the hold is released. Refused with 70
 // while another program of the suite has the file open; other failures as
-// open_file gives them.
+// open_file gives them, or the cause of a hold that cannot be kept (67 when
+// the process has no descriptor left); the channel is then closed again.
 ExclusiveHold hold_alias_file(std::string_view alias_file, int channel);
 
 // Empties the alias file, which this process must hold (hold_alias_file),

@@ -12,8 +12,6 @@ namespace {
 constexpr std::string_view kMarkerSuffix = ".PACKING";
 constexpr std::string_view kLineEnd = "\r\n";
 
-[[noreturn]] void raise_errno(int errno_value) { throw RunError(error_from_errno(errno_value)); }
-
 std::string resolved(std::string_view path) {
   auto on_disk = resolve_dos_path(path);
   if (!on_disk) throw RunError(error::path_not_found);

@@ -79,7 +79,7 @@ void pack_file(ManagerState& state) {
   write_surviving_records(kBackupChannel, count, state.alias);  // the count follows
   sync_file(kAliasChannel);
   remove_pack_marker(path);
-  if (int error = hold.release(); error != 0) throw RunError(error_from_errno(error));
+  if (int error = hold.release(); error != 0) raise_errno(error);
   close_file(kBackupChannel);
 
   state.current_record = 1;

@@ -35,6 +35,8 @@ class Os {
   virtual int ftruncate(int fd, off_t length);
   virtual int fsync(int fd);
   virtual int close(int fd);
+  // fcntl(fd, F_DUPFD_CLOEXEC, 0): a second descriptor of the same open file.
+  virtual int duplicate(int fd);
   virtual int unlink(const char* path);
   virtual int flock(int fd, int operation);
   // fcntl(fd, command, lock) for F_SETLK, F_SETLKW, F_OFD_SETLK and the like.

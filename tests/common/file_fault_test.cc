@@ -4,6 +4,7 @@
 
 #include <chrono>
 
+#include "common/alias_rewrite.h"
 #include "common/file_access.h"
 #include "common/run_error.h"
 #include "platform/os.h"
@@ -58,6 +59,42 @@ TEST_F(FileFaultTest, FailedFstatOfTheOpenReportsItsOwnError) {
     EXPECT_FALSE(channel_is_open(1));
     set_os(nullptr);
   }
+}
+
+// Another program's exclusive open of the file, as the pack makes it; 0 when
+// it gets the file.
+int exclusive_open_error(const char* path) {
+  return error_of([path] {
+    open_file(path, 9, FileKind::byte, Access::read, Sharing::none);
+    close_file(9);
+  });
+}
+
+// The pack keeps its exclusive hold on a second descriptor of the alias
+// file. Made with a raw fcntl, its failure could not be injected, so no
+// test showed that it is reported and that no lock is left behind.
+TEST_F(FileFaultTest, HoldThatCannotBeKeptReportsItsCauseAndHoldsNothing) {
+  write_file("ALIAS", std::string(104, 'A'));
+  FailingOs failing({FileCall::duplicate}, {1, EMFILE});
+  set_os(&failing);
+  EXPECT_EQ(error_of([] { hold_alias_file("ALIAS", 1); }), error::too_many_files);
+  EXPECT_TRUE(failing.fired());
+  set_os(nullptr);
+  EXPECT_FALSE(channel_is_open(1));
+  EXPECT_EQ(exclusive_open_error("ALIAS"), 0);
+}
+
+TEST_F(FileFaultTest, FailedCloseOfAHoldIsReportedAndTheHoldIsGone) {
+  write_file("ALIAS", std::string(104, 'A'));
+  ExclusiveHold hold = hold_alias_file("ALIAS", 1);
+  EXPECT_EQ(exclusive_open_error("ALIAS"), error::permission_denied);
+  FailingOs failing({FileCall::close}, {1, EIO});
+  set_os(&failing);
+  EXPECT_EQ(hold.release(), EIO);
+  EXPECT_TRUE(failing.fired());
+  set_os(nullptr);
+  EXPECT_FALSE(hold.held());
+  EXPECT_EQ(exclusive_open_error("ALIAS"), 0);
 }
 
 // A disk that fills up in the middle of a write: the first write takes half
