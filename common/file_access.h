@@ -43,7 +43,7 @@ void open_file(std::string_view path, int channel, FileKind kind, Access access 
 // Writes what is held and closes; a channel with no open file is passed over.
 // A write that does not fit still closes the channel, then throws 61.
 void close_file(int channel);
-void close_file(std::initializer_list<int> channels);
+// Closes every channel; throws the first failure's number after all are closed.
 void close_all_files();
 bool channel_is_open(int channel);
 

@@ -109,10 +109,6 @@ void close_file(int channel) {
   if (closed != 0 && close_errno != EINTR) raise_errno(close_errno);
 }
 
-void close_file(std::initializer_list<int> list) {
-  for (int channel : list) close_file(channel);
-}
-
 void close_all_files() {
   int first_error = 0;
   for (int channel = 1; channel <= kMaxChannel; ++channel) {

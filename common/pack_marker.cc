@@ -78,11 +78,12 @@ std::string read_all(const std::string& path) {
   return bytes;
 }
 
-}  // namespace
-
+// The marker's path beside `alias_file`, as the file system knows it.
 std::string pack_marker_path(std::string_view alias_file) {
   return resolved(alias_file) + std::string(kMarkerSuffix);
 }
+
+}  // namespace
 
 bool pack_marker_present(std::string_view alias_file) {
   int fd = os().open(pack_marker_path(alias_file).c_str(), kReadFlags, 0);

@@ -206,7 +206,8 @@ TEST_F(FileAccessTest, BlanksAtTheEndOfANameAreNotPartOfIt) {
   EXPECT_EQ(read_line(1), "line");
   open_file("NEW.DAT ", 2, FileKind::byte, Access::write);
   write_bytes(2, "x");
-  close_file({1, 2});
+  close_file(1);
+  close_file(2);
   EXPECT_EQ(read_file("NEW.DAT"), "x");
   EXPECT_FALSE(file_exists("NEW.DAT "));
   // Nothing is left of a name of blanks.
