@@ -76,7 +76,7 @@ void pack_file(ManagerState& state) {
   make_pack_marker(path, backup);
   empty_alias_file(path, kAliasChannel);
   state.alias.open_as_is(path, kAliasChannel);
-  write_surviving_records(kBackupChannel, count, state.alias);  // the count follows
+  write_surviving_records(kBackupChannel, count, state.alias);
   sync_file(kAliasChannel);
   remove_pack_marker(path);
   if (int error = hold.release(); error != 0) raise_errno(error);
