@@ -58,7 +58,7 @@ int wait_for_shared_lock(int fd) {
 int take_share_hold(int fd, ShareMode mode) {
   if (mode == ShareMode::exclusive) {
     if (os().flock(fd, LOCK_EX | LOCK_NB) == 0) return 0;
-    return errno == EWOULDBLOCK ? EWOULDBLOCK : errno;
+    return errno;
   }
   FileId id;
   // Without knowing the file, a shared open under this process's own hold
