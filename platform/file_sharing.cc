@@ -76,7 +76,6 @@ void drop_share_hold(int fd) {
 }
 
 int ExclusiveHold::keep(int fd) {
-  release();
   FileId id;
   if (!identify(fd, id)) return errno;
   const int copy = os().duplicate(fd);

@@ -35,8 +35,8 @@ void drop_share_hold(int fd);
 class ExclusiveHold {
  public:
   ExclusiveHold() = default;
-  // Keeps the hold of `fd`, which must hold the exclusive lock, in place of
-  // any hold this one kept before. Returns 0, or the errno when the file
+  // Keeps the hold of `fd`, which must hold the exclusive lock, in this
+  // hold, which must keep nothing yet. Returns 0, or the errno when the file
   // cannot be looked at or the descriptor cannot be duplicated; nothing is
   // then held.
   int keep(int fd);
