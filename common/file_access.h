@@ -113,7 +113,8 @@ void forget_read_ahead(int channel);
 void sync_file(int channel);
 
 // Keeps the exclusive hold of a channel opened with no sharing clause past
-// its close (see ExclusiveHold).
+// its close (see ExclusiveHold). A hold that cannot be kept gives the error of
+// the cause (67 when the process has no descriptor left).
 ExclusiveHold keep_exclusive_hold(int channel);
 
 // Held while an append computes its place from the file's length and writes
