@@ -1,4 +1,7 @@
 BUILD ?= build
+SANITIZE_BUILD = build-sanitize
+FUZZ_BUILD = build-fuzz
+BENCH_BUILD = build-bench
 JOBS ?= $(shell nproc)
 
 .PHONY: all deps configure build test check sanitize fuzz demo bench clean
@@ -15,7 +18,8 @@ build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
 
 FUZZ_SECONDS ?= 15
-FUZZ_TARGETS = configuration_fuzz text_lines_fuzz number_value_fuzz pwrd_line_fuzz door_info_fuzz alias_records_fuzz
+# Every fuzz/*_fuzz.cc is a target, as fuzz/CMakeLists.txt builds them.
+FUZZ_TARGETS = $(notdir $(basename $(wildcard fuzz/*_fuzz.cc)))
 
 # Everything CI runs: the test suite, the same suite under the sanitizers,
 # and a short pass of every fuzz target.
@@ -30,19 +34,19 @@ check: build
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
 sanitize:
-	@cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DTNDM_SANITIZE=ON >/dev/null
-	@cmake --build build-sanitize -j $(JOBS)
-	@cd build-sanitize && ASAN_OPTIONS=detect_leaks=0 ctest --output-on-failure -j $(JOBS)
+	@cmake -S . -B $(SANITIZE_BUILD) -DCMAKE_BUILD_TYPE=Debug -DTNDM_SANITIZE=ON >/dev/null
+	@cmake --build $(SANITIZE_BUILD) -j $(JOBS)
+	@cd $(SANITIZE_BUILD) && ASAN_OPTIONS=detect_leaks=0 ctest --output-on-failure -j $(JOBS)
 
 fuzz:
-	@cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTNDM_FUZZ=ON -DTNDM_TESTS=OFF \
+	@cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTNDM_FUZZ=ON -DTNDM_TESTS=OFF \
 	  -DCMAKE_CXX_COMPILER=clang++ >/dev/null
-	@cmake --build build-fuzz -j $(JOBS) --target $(FUZZ_TARGETS)
+	@cmake --build $(FUZZ_BUILD) -j $(JOBS) --target $(FUZZ_TARGETS)
 	@for t in $(FUZZ_TARGETS); do \
-	  seeds=fuzz/seeds/$${t%_fuzz}; corpus=build-fuzz/corpus/$${t%_fuzz}; mkdir -p $$corpus; \
+	  seeds=fuzz/seeds/$${t%_fuzz}; corpus=$(FUZZ_BUILD)/corpus/$${t%_fuzz}; mkdir -p $$corpus; \
 	  echo "fuzz $$t for $(FUZZ_SECONDS) s"; \
-	  build-fuzz/fuzz/$$t -max_total_time=$(FUZZ_SECONDS) -print_final_stats=0 $$corpus $$seeds \
-	    >build-fuzz/$$t.log 2>&1 || { tail -40 build-fuzz/$$t.log; exit 1; }; \
+	  $(FUZZ_BUILD)/fuzz/$$t -max_total_time=$(FUZZ_SECONDS) -print_final_stats=0 $$corpus $$seeds \
+	    >$(FUZZ_BUILD)/$$t.log 2>&1 || { tail -40 $(FUZZ_BUILD)/$$t.log; exit 1; }; \
 	done; echo "fuzz: no findings"
 
 demo: deps
@@ -50,9 +54,10 @@ demo: deps
 	@scripts/demo $(BUILD)
 
 bench: deps
-	@cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DTNDM_BENCH=ON -DTNDM_TESTS=OFF >/dev/null
-	@cmake --build build-bench -j $(JOBS)
-	@for b in build-bench/bench/*_bench; do $$b || status=1; done; exit $${status:-0}
+	@cmake -S . -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=Release -DTNDM_BENCH=ON -DTNDM_TESTS=OFF >/dev/null
+	@cmake --build $(BENCH_BUILD) -j $(JOBS)
+	@for b in $(BENCH_BUILD)/bench/*_bench; do $$b || status=1; done; exit $${status:-0}
 
+# Every build folder the targets above make.
 clean:
-	rm -rf $(BUILD)
+	rm -rf $(BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD) $(BENCH_BUILD)

@@ -49,7 +49,7 @@ class DiscardingConsole : public Console {
 
 // Today as YYMMDD, the day a registration writes into its record.
 std::string today_yymmdd() {
-  LocalTime now = tndm::clock().now();
+  LocalTime now = tndm::current_clock().now();
   char text[16];
   std::snprintf(text, sizeof text, "%02d%02d%02d", now.year % 100, now.month, now.day);
   return text;

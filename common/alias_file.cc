@@ -52,8 +52,8 @@ AliasRecord AliasFile::read_record(long n) { return AliasRecord::from_bytes(fetc
 AliasRecord AliasFile::found_record() const { return AliasRecord::from_bytes(record_buffer(channel_)); }
 
 void AliasFile::write_record(long n, std::string_view bytes) {
-  set_field(define_fields(channel_, {kAliasRecordLength})[0], bytes);
-  store_record(channel_, n);
+  store_record_bytes(channel_, n, bytes);
+  if (n > record_count_) record_count_ = n;
 }
 
 long AliasFile::append_record(std::string_view bytes) {

@@ -58,8 +58,11 @@ class AliasFile {
   // which has its marker out while it rewrites the file.
   void open_as_is(std::string_view path, int channel);
   void close();
+  // The number of records: taken from the file's length at the open, then
+  // raised by this program's own writes past it (an append, a new file's
+  // head records, a pack's rewrite). Records another program appends
+  // meanwhile lie beyond it.
   long record_count() const { return record_count_; }
-  void set_record_count(long count) { record_count_ = count; }
   int channel() const { return channel_; }
 
   // Record n (1 <= n; below: error 63); past the end its bytes read as 0x00.
@@ -74,7 +77,8 @@ class AliasFile {
   }
   // The record the last find stopped at, as it was read then.
   AliasRecord found_record() const;
-  // Writes the 52 bytes at record n; n = record_count() + 1 appends.
+  // Writes the 52 bytes at record n; n = record_count() + 1 appends, and a
+  // record past the count raises the count to n.
   void write_record(long n, std::string_view bytes);
   // Writes the record after the last one in the file, its place taken from
   // the file's length under the append lock, so that no other program's pair

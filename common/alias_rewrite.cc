@@ -3,10 +3,13 @@
 #include "common/run_error.h"
 
 namespace tndm {
+namespace {
 
 bool survives_pack(std::string_view record) {
   return static_cast<unsigned char>(record[0]) >= '1' && static_cast<unsigned char>(record[kNameLength]) >= '1';
 }
+
+}  // namespace
 
 ExclusiveHold hold_alias_file(std::string_view alias_file, int channel) {
   // A byte open reads and changes nothing: the hold is all it is for.
@@ -32,13 +35,12 @@ void empty_alias_file(std::string_view alias_file, int channel) {
   close_file(channel);  // nothing written: the file is now empty
 }
 
-long write_surviving_records(int backup_channel, long count, AliasFile& alias) {
+void write_surviving_records(int backup_channel, long count, AliasFile& alias) {
   long surviving = 0;
   for (long n = 1; n <= count; ++n) {
     std::string_view record = fetch_record_view(backup_channel, n);
     if (survives_pack(record)) alias.write_record(++surviving, record);
   }
-  return surviving;
 }
 
 }  // namespace tndm

@@ -11,17 +11,12 @@
 
 namespace tndm {
 
-// Whether a record is kept by the pack: both names begin with a byte of "1"
-// (0x31) or above. A deleted pair (blank first name) is dropped, and so is a
-// pair whose name begins with a control byte, a blank, a mark from "!" to "/",
-// or "0". The head records ("X") are kept.
-bool survives_pack(std::string_view record);
-
 // Opens the alias file on `channel` with no sharing clause and keeps that
 // exclusive hold past the channel's close (the channel is free again): no
 // other program opens the file until the hold is released. Refused with 70
 // while another program of the suite has the file open; other failures as
-// open_file gives them.
+// open_file gives them, or the cause of a hold that cannot be kept (67 when
+// the process has no descriptor left); the channel is then closed again.
 ExclusiveHold hold_alias_file(std::string_view alias_file, int channel);
 
 // Empties the alias file, which this process must hold (hold_alias_file),
@@ -29,8 +24,11 @@ ExclusiveHold hold_alias_file(std::string_view alias_file, int channel);
 void empty_alias_file(std::string_view alias_file, int channel);
 
 // Writes, in order from record 1 of `alias`, every record of records 1 to
-// `count` of the backup open on `backup_channel` that survives the pack;
-// returns how many there were. Read and write failures throw RunError.
-long write_surviving_records(int backup_channel, long count, AliasFile& alias);
+// `count` of the backup open on `backup_channel` that survives the pack: both
+// names begin with a byte of "1" (0x31) or above. A deleted pair (blank first
+// name) is dropped, and so is a pair whose name begins with a control byte, a
+// blank, a mark from "!" to "/", or "0"; the head records ("X") are kept. The
+// alias file's count follows. Read and write failures throw RunError.
+void write_surviving_records(int backup_channel, long count, AliasFile& alias);
 
 }  // namespace tndm

@@ -25,9 +25,7 @@ std::string recorder_log_record(std::string_view text) {
 
 void append_log_record(int channel, std::string_view record) {
   AppendLock lock(channel);
-  long n = append_position(file_length(channel));
-  set_field(define_fields(channel, {kLogRecordLength})[0], record);
-  store_record(channel, n);
+  store_record_bytes(channel, append_position(file_length(channel)), record);
 }
 
 }  // namespace tndm

@@ -18,7 +18,7 @@ std::string time_text(const LocalTime& time) {
   return text;
 }
 
-std::string date_text() { return date_text(clock().now()); }
-std::string time_text() { return time_text(clock().now()); }
+std::string date_text() { return date_text(current_clock().now()); }
+std::string time_text() { return time_text(current_clock().now()); }
 
 }  // namespace tndm

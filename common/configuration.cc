@@ -4,14 +4,13 @@
 
 namespace tndm {
 
-Configuration read_configuration(std::string_view path, int channel, Access access, Lines18And19 lines) {
+Configuration read_configuration(std::string_view path, int channel, Access access) {
   Configuration c;
-  read_configuration_into(c, path, channel, access, lines);
+  read_configuration_into(c, path, channel, access);
   return c;
 }
 
-void read_configuration_into(Configuration& c, std::string_view path, int channel, Access access,
-                             Lines18And19 lines) {
+void read_configuration_into(Configuration& c, std::string_view path, int channel, Access access) {
   open_file(path, channel, FileKind::text_input, access, Sharing::shared);
   std::array<std::string*, 22> items = {
       &c.first_pcboard_sys,   &c.reserved_2,          &c.second_pcboard_sys, &c.second_users_file,
@@ -23,7 +22,6 @@ void read_configuration_into(Configuration& c, std::string_view path, int channe
   for (std::string* item : items) *item = read_line(channel);
   c.reserved_23 = read_number_item(channel);
   close_file(channel);
-  if (lines == Lines18And19::nineteenth_over_eighteenth) c.reserved_18 = c.reserved_19;
 }
 
 }  // namespace tndm

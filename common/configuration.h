@@ -36,9 +36,6 @@ struct Configuration {
   int reserved_23 = 0;              // 23
 };
 
-// The manager and the recorder keep one value for lines 18 and 19: the 19th.
-enum class Lines18And19 { separate, nineteenth_over_eighteenth };
-
 // A display or flag file item is configured when it is longer than 2 characters.
 inline bool is_configured(std::string_view item) { return item.size() > 2; }
 
@@ -49,13 +46,11 @@ inline constexpr const char* kSuiteConfigurationName = "tndM.CFG";
 // On failure throws RunError (53 missing file, 62 fewer than 23 items, 6 an
 // item 23 outside 16 bits) and leaves the channel as it was at the failure:
 // still open when the failure came after the open.
-Configuration read_configuration(std::string_view path, int channel, Access access,
-                                 Lines18And19 lines = Lines18And19::separate);
+Configuration read_configuration(std::string_view path, int channel, Access access);
 
 // The same, filling `into` item by item: on failure the items read before it
 // keep their values and the rest stay as they were. The recorder's error path
 // still needs the CALLERS log's path when a later line is missing.
-void read_configuration_into(Configuration& into, std::string_view path, int channel, Access access,
-                             Lines18And19 lines = Lines18And19::separate);
+void read_configuration_into(Configuration& into, std::string_view path, int channel, Access access);
 
 }  // namespace tndm

@@ -7,7 +7,6 @@
 #include <initializer_list>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "common/field_place.h"
 #include "platform/file_sharing.h"
@@ -44,7 +43,7 @@ void open_file(std::string_view path, int channel, FileKind kind, Access access 
 // Writes what is held and closes; a channel with no open file is passed over.
 // A write that does not fit still closes the channel, then throws 61.
 void close_file(int channel);
-void close_file(std::initializer_list<int> channels);
+// Closes every channel; throws the first failure's number after all are closed.
 void close_all_files();
 bool channel_is_open(int channel);
 
@@ -54,37 +53,22 @@ long file_length(int channel);
 // to the even number.
 long count_records(long length, long record_length);
 
-// A named window on a channel's record buffer; reading it gives the bytes now
-// in the buffer, always the field's full length.
-struct FieldView {
-  int channel = 0;
-  long offset = 0;  // 0-based within the record
-  long length = 0;
-  std::string text() const;
-};
-
-// Lays fields one after another from the first byte of the record buffer.
-// Not a record file: 54. Lengths adding up to more than the record: 50.
-std::vector<FieldView> define_fields(int channel, std::initializer_list<long> lengths);
-// Puts `text` left-justified into the field, blank-filled or cut on the right.
-void set_field(const FieldView& field, std::string_view text);
-
 // Record n occupies bytes (n - 1) * record length + 1 to n * record length.
 // n below 1: 63; not a record file: 54. A fetch past the end of the file gives
-// 0x00 for the missing bytes. A store past the end lengthens the file; one the
-// disk cannot take closes the channel and throws 61, and of a store that ended
-// the file no part is left behind (no torn last record).
+// 0x00 for the missing bytes. The fetched record becomes the current one.
 void fetch_record(int channel, long n);
 void fetch_next_record(int channel);
-void store_record(int channel, long n);
-void store_next_record(int channel);
-// The whole record buffer.
+// The record buffer: the record last fetched or stored.
 std::string record_buffer(int channel);
-// The record buffer without a copy; valid until the channel's next record
-// operation or close.
-std::string_view record_view(int channel);
-// fetch_record and record_view in one call, for scans.
+// fetch_record, then the record buffer without a copy; valid until the
+// channel's next record operation or close.
 std::string_view fetch_record_view(int channel, long n);
+// Puts `bytes` into the record buffer, blank-filled or cut on the right to
+// the record length, and writes it as record n, which becomes the current
+// one. n below 1: 63; not a record file: 54. A store past the end lengthens
+// the file; one the disk cannot take closes the channel and throws 61, and of
+// a store that ended the file no part is left behind (no torn last record).
+void store_record_bytes(int channel, long n, std::string_view bytes);
 
 // A text looked for in one field of a record (see find_record).
 struct FieldMatch {
@@ -120,19 +104,17 @@ std::string read_line(int channel);
 int read_number_item(int channel);
 bool at_end_of_file(int channel);
 
-// Text output, collected and written in blocks; write_line adds CR LF.
-void write_text(int channel, std::string_view text);
+// Text output: the text and CR LF, collected and written in blocks.
 void write_line(int channel, std::string_view text);
 
-// The channel's open descriptor, for the locks below.
-int channel_descriptor(int channel);
 // Drops the record read-ahead, so the next fetch reads the disk.
 void forget_read_ahead(int channel);
 // Flushes the file's data to the disk (fsync). Failure: the error of the cause.
 void sync_file(int channel);
 
 // Keeps the exclusive hold of a channel opened with no sharing clause past
-// its close (see ExclusiveHold).
+// its close (see ExclusiveHold). A hold that cannot be kept gives the error of
+// the cause (67 when the process has no descriptor left).
 ExclusiveHold keep_exclusive_hold(int channel);
 
 // Held while an append computes its place from the file's length and writes

@@ -10,6 +10,7 @@
 #include "common/open_file.h"
 #include "common/run_error.h"
 #include "platform/dos_path.h"
+#include "platform/file_probe.h"
 #include "platform/file_type.h"
 #include "platform/os.h"
 
@@ -20,34 +21,6 @@ int os_access_flags(FileKind kind, Access access) {
   if (kind == FileKind::text_input || access == Access::read) return O_RDONLY;
   if (kind == FileKind::text_output || access == Access::write) return O_WRONLY;
   return O_RDWR;
-}
-
-bool directory_exists(const std::string& path) {
-  auto slash = path.find_last_of('/');
-  if (slash == std::string::npos) return true;
-  std::string directory = slash == 0 ? "/" : path.substr(0, slash);
-  struct stat info;
-  return ::stat(directory.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
-}
-
-// The error number for a failed open, as the DOS open reported it.
-int open_error(int errno_value, FileKind kind, bool creating, const std::string& path) {
-  if (errno_value == ENOENT || errno_value == ENOTDIR) {
-    if (!directory_exists(path)) return error::path_not_found;
-  }
-  if (errno_value == EMFILE || errno_value == ENFILE) return error::too_many_files;
-  bool refused = errno_value == EACCES || errno_value == EPERM || errno_value == EISDIR ||
-                 errno_value == EROFS || errno_value == ENXIO || errno_value == ENODEV ||
-                 errno_value == ETXTBSY;
-  if (errno_value == EWOULDBLOCK) return error::permission_denied;
-  if (refused) return error::path_file_access_error;
-  if (creating) {
-    if (kind == FileKind::text_output) return error::too_many_files;
-    if (errno_value == ENOSPC || errno_value == EDQUOT) return error::too_many_files;
-    return error::path_file_access_error;
-  }
-  if (kind == FileKind::text_input) return error::file_not_found;
-  return error_from_errno(errno_value);
 }
 
 // A full disk takes only part of a write. When that part is the end of the
@@ -62,8 +35,6 @@ void cut_partial_write(int fd, long start, long end) {
 }  // namespace
 
 std::array<std::unique_ptr<OpenFile>, kMaxChannel + 1> open_files;
-
-[[noreturn]] void raise_errno(int errno_value) { throw RunError(error_from_errno(errno_value)); }
 
 bool channel_is_open(int channel) {
   return channel >= 1 && channel <= kMaxChannel && open_files[channel] != nullptr;
@@ -81,26 +52,30 @@ void open_file(std::string_view path, int channel, FileKind kind, Access access,
   // Only blanks: the name is empty once its trailing blanks are dropped.
   if (resolved->empty()) throw RunError(error::bad_file_name_or_number);
 
-  int flags = os_access_flags(kind, access) | O_CLOEXEC;
+  const int flags = os_access_flags(kind, access) | O_CLOEXEC;
+  int fd = -1;
   bool creating = false;
-  int fd = open_without_waiting(resolved->c_str(), flags, 0);
-  if (fd < 0 && errno == ENOENT && kind != FileKind::text_input && directory_exists(*resolved)) {
+  int failure = open_without_waiting(resolved->c_str(), flags, 0, fd);
+  if (failure == ENOENT && kind != FileKind::text_input && folder_exists(*resolved)) {
     creating = true;
-    fd = open_without_waiting(resolved->c_str(), flags | O_CREAT, 0666);
+    failure = open_without_waiting(resolved->c_str(), flags | O_CREAT, 0666, fd);
   }
-  if (fd < 0) throw RunError(open_error(errno, kind, creating, *resolved));
+  if (failure != 0) {
+    const bool folder_missing = (failure == ENOENT || failure == ENOTDIR) && !folder_exists(*resolved);
+    throw RunError(open_error(failure, kind, creating, folder_missing));
+  }
 
   // What the descriptor is decides, not what the path named a moment before.
   struct stat info;
   int unusable = os().fstat(fd, &info) != 0 ? errno : file_type_refusal(info);
   if (unusable) {
     os().close(fd);
-    throw RunError(error_from_errno(unusable));
+    raise_errno(unusable);
   }
   if (int refusal = take_share_hold(fd, sharing == Sharing::shared ? ShareMode::shared : ShareMode::exclusive)) {
     drop_share_hold(fd);
     os().close(fd);
-    throw RunError(refusal == EWOULDBLOCK ? error::permission_denied : error_from_errno(refusal));
+    raise_errno(refusal);
   }
 
   auto file = std::make_unique<OpenFile>();
@@ -132,10 +107,6 @@ void close_file(int channel) {
   open_files[channel].reset();
   if (write_error) throw RunError(write_error);
   if (closed != 0 && close_errno != EINTR) raise_errno(close_errno);
-}
-
-void close_file(std::initializer_list<int> list) {
-  for (int channel : list) close_file(channel);
 }
 
 void close_all_files() {
@@ -173,8 +144,6 @@ void sync_file(int channel) {
   if (file.kind == FileKind::text_output) flush_text_output(channel, file);
   if (os().fsync(file.fd) != 0) raise_errno(errno);
 }
-
-int channel_descriptor(int channel) { return open_file_on(channel).fd; }
 
 void write_fully(int channel, OpenFile& file, long offset, std::string_view bytes) {
   const long start = offset;

@@ -2,8 +2,6 @@
 // the record lock.
 #include <unistd.h>
 
-#include <cerrno>
-
 #include "common/open_file.h"
 #include "common/run_error.h"
 #include "platform/dos_path.h"
@@ -12,17 +10,10 @@
 #include "platform/region_lock.h"
 
 namespace tndm {
-namespace {
-
-[[noreturn]] void raise_lock_error(int errno_value) {
-  throw RunError(errno_value == EWOULDBLOCK ? error::permission_denied : error_from_errno(errno_value));
-}
-
-}  // namespace
 
 ExclusiveHold keep_exclusive_hold(int channel) {
-  ExclusiveHold hold = ExclusiveHold::keep(open_file_on(channel).fd);
-  if (!hold.held()) raise_errno(errno);
+  ExclusiveHold hold;
+  if (int error = hold.keep(open_file_on(channel).fd)) raise_errno(error);
   return hold;
 }
 
@@ -35,11 +26,10 @@ AppendLock::AppendLock(std::string_view path) {
 }
 
 void AppendLock::take(const std::string& resolved_path) {
-  fd_ = open_without_waiting(resolved_path.c_str(), O_WRONLY | O_CLOEXEC, 0);
-  if (fd_ < 0) raise_errno(errno);
+  if (int error = open_without_waiting(resolved_path.c_str(), O_WRONLY | O_CLOEXEC, 0, fd_)) raise_errno(error);
   if (int error = lock_region(fd_, kAppendLockOffset, 1, RegionLockOwner::descriptor)) {
     os().close(fd_);
-    raise_lock_error(error);
+    raise_errno(error);
   }
 }
 
@@ -54,7 +44,7 @@ RecordLock::RecordLock(int channel, long n) {
   if (file.access == Access::read) {
     fd_ = -1;  // a reader takes no write lock
   } else if (int error = lock_region(fd_, start_, length_, RegionLockOwner::process)) {
-    raise_lock_error(error);
+    raise_errno(error);
   }
   forget_read_ahead(file);
 }

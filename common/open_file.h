@@ -63,9 +63,6 @@ inline OpenFile& open_file_of_kind(int channel, FileKind kind) {
   return file;
 }
 
-// Throws the RunError for a failed system call's errno.
-[[noreturn]] void raise_errno(int errno_value);
-
 // Writes all of `bytes` at `offset`. When the disk cannot take them the
 // channel is closed and 61 is thrown; other failures throw their error.
 void write_fully(int channel, OpenFile& file, long offset, std::string_view bytes);

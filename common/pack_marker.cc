@@ -12,8 +12,6 @@ namespace {
 constexpr std::string_view kMarkerSuffix = ".PACKING";
 constexpr std::string_view kLineEnd = "\r\n";
 
-[[noreturn]] void raise_errno(int errno_value) { throw RunError(error_from_errno(errno_value)); }
-
 std::string resolved(std::string_view path) {
   auto on_disk = resolve_dos_path(path);
   if (!on_disk) throw RunError(error::path_not_found);
@@ -80,11 +78,12 @@ std::string read_all(const std::string& path) {
   return bytes;
 }
 
-}  // namespace
-
+// The marker's path beside `alias_file`, as the file system knows it.
 std::string pack_marker_path(std::string_view alias_file) {
   return resolved(alias_file) + std::string(kMarkerSuffix);
 }
+
+}  // namespace
 
 bool pack_marker_present(std::string_view alias_file) {
   int fd = os().open(pack_marker_path(alias_file).c_str(), kReadFlags, 0);

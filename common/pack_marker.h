@@ -23,9 +23,6 @@
 
 namespace tndm {
 
-// The marker's path beside `alias_file`, as the file system knows it.
-std::string pack_marker_path(std::string_view alias_file);
-
 // Whether the marker is there.
 bool pack_marker_present(std::string_view alias_file);
 

@@ -49,7 +49,7 @@ void rewrite_from_backup(std::string_view alias_file, int channel, const std::st
   remove_pack_marker(alias_file);
   alias.close();
   close_file(kRepairBackupChannel);
-  if (int error = hold.release(); error != 0) throw RunError(error_from_errno(error));
+  if (int error = hold.release(); error != 0) raise_errno(error);
 }
 
 }  // namespace

@@ -58,29 +58,6 @@ void forget_read_ahead(OpenFile& file) {
   file.window.clear();
 }
 
-std::string FieldView::text() const {
-  OpenFile& file = open_file_of_kind(channel, FileKind::record);
-  return record_bytes(file).substr(offset, length);
-}
-
-std::vector<FieldView> define_fields(int channel, std::initializer_list<long> lengths) {
-  OpenFile& file = open_file_of_kind(channel, FileKind::record);
-  std::vector<FieldView> fields;
-  long offset = 0;
-  for (long length : lengths) {
-    if (length < 0) throw RunError(error::illegal_function_call);
-    if (offset + length > file.record_length) throw RunError(error::field_overflow);
-    fields.push_back({channel, offset, length});
-    offset += length;
-  }
-  return fields;
-}
-
-void set_field(const FieldView& field, std::string_view text) {
-  OpenFile& file = open_file_of_kind(field.channel, FileKind::record);
-  record_bytes(file).replace(field.offset, field.length, pad_right(text, field.length));
-}
-
 namespace {
 
 // The next record of a scan when the read-ahead already holds it: nothing is
@@ -139,22 +116,22 @@ std::string_view fetch_record_view(int channel, long n) {
 
 void fetch_next_record(int channel) { fetch_record(channel, open_file_on(channel).current_record + 1); }
 
-void store_record(int channel, long n) {
+void store_record_bytes(int channel, long n, std::string_view bytes) {
   OpenFile& file = open_file_of_kind(channel, FileKind::record);
   check_record_number(n);
+  // The padded copy is made before the buffer changes: `bytes` may lie in
+  // the read-ahead or in the buffer itself.
+  file.record = pad_right(bytes, file.record_length);
+  file.record_in_window = -1;
   const long offset = (n - 1) * file.record_length;
-  write_fully(channel, file, offset, record_bytes(file));
+  write_fully(channel, file, offset, file.record);
   // A program always reads back what it stored itself.
   long window_end = file.window_start + static_cast<long>(file.window.size());
   if (offset < window_end && offset + file.record_length > file.window_start) file.window.clear();
   file.current_record = n;
 }
 
-void store_next_record(int channel) { store_record(channel, open_file_on(channel).current_record + 1); }
-
 std::string record_buffer(int channel) { return record_bytes(open_file_of_kind(channel, FileKind::record)); }
-
-std::string_view record_view(int channel) { return view_of_record(open_file_of_kind(channel, FileKind::record)); }
 
 void forget_read_ahead(int channel) { forget_read_ahead(open_file_on(channel)); }
 

@@ -2,6 +2,8 @@
 
 #include <cerrno>
 
+#include "common/file_access.h"
+
 namespace tndm {
 
 const char* error_text(int number) {
@@ -50,6 +52,32 @@ int error_from_errno(int errno_value) {
     default:
       return error::device_io_error;
   }
+}
+
+[[noreturn]] void raise_errno(int errno_value) { throw RunError(error_from_errno(errno_value)); }
+
+int open_error(int errno_value, FileKind kind, bool creating, bool folder_missing) {
+  if ((errno_value == ENOENT || errno_value == ENOTDIR) && folder_missing) return error::path_not_found;
+  switch (errno_value) {
+    case EMFILE:
+    case ENFILE:
+    case EWOULDBLOCK:
+      return error_from_errno(errno_value);
+    case EACCES:
+    case EPERM:
+    case EISDIR:
+    case EROFS:
+    case ENXIO:
+    case ENODEV:
+    case ETXTBSY:  // of an open, a refusal of the file itself, not a lock
+      return error::path_file_access_error;
+  }
+  if (creating) {
+    if (kind == FileKind::text_output || errno_value == ENOSPC || errno_value == EDQUOT) return error::too_many_files;
+    return error::path_file_access_error;
+  }
+  if (kind == FileKind::text_input) return error::file_not_found;
+  return error_from_errno(errno_value);
 }
 
 }  // namespace tndm

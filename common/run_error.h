@@ -50,8 +50,24 @@ class RunError : public std::exception {
 };
 
 // The error number for an errno value from a file operation: a missing
-// directory 76, no space 61, too many files 67, a lock of another program 70,
+// directory 76, no space 61, too many files 67, a lock of another program 70
+// (EWOULDBLOCK, as the platform layer reports a wait for one that ran out),
 // refused otherwise 75, a missing file 53, an I/O error 57.
 int error_from_errno(int errno_value);
+
+// Throws the RunError for a failed system call's errno.
+[[noreturn]] void raise_errno(int errno_value);
+
+enum class FileKind;  // common/file_access.h
+
+// The error number for a failed open of a file, as the DOS open reported it.
+// `creating`: the open that failed was the one creating a missing file;
+// `folder_missing`: a folder on the path does not exist (only looked at for
+// ENOENT and ENOTDIR, which then give 76). Too many open files 67; another
+// program's lock 70; refused (no permission, a directory, a device) 75. A
+// failed creation otherwise gives 67 for text output or a full directory and
+// 75 for anything else; text input of a missing file 53; the rest as
+// error_from_errno.
+int open_error(int errno_value, FileKind kind, bool creating, bool folder_missing);
 
 }  // namespace tndm

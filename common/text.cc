@@ -42,16 +42,6 @@ std::string blanks(long n) {
   return std::string(n, ' ');
 }
 
-std::string char_from_code(int code) {
-  if (code < 0 || code > 255) illegal();
-  return std::string(1, static_cast<char>(code));
-}
-
-int code_of_first(std::string_view text) {
-  if (text.empty()) illegal();
-  return static_cast<unsigned char>(text.front());
-}
-
 std::string upper_case(std::string_view text) {
   std::string result(text);
   for (char& c : result)

@@ -20,8 +20,6 @@ void overwrite_text(std::string& target, long start, long count, std::string_vie
 // Position of the first occurrence of `pattern` at or after `start`, 0 if none.
 long find_text(std::string_view text, std::string_view pattern, long start);
 std::string blanks(long n);
-std::string char_from_code(int code);
-int code_of_first(std::string_view text);
 // Only a-z change.
 std::string upper_case(std::string_view text);
 // Compares bytes as unsigned values; a text that begins another is the lesser.

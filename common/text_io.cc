@@ -101,15 +101,10 @@ void flush_text_output(int channel, OpenFile& file) {
   file.output_offset += static_cast<long>(bytes.size());
 }
 
-void write_text(int channel, std::string_view text) {
-  OpenFile& file = open_file_of_kind(channel, FileKind::text_output);
-  file.pending += text;
-  if (static_cast<long>(file.pending.size()) >= kBlockBytes) flush_text_output(channel, file);
-}
-
 void write_line(int channel, std::string_view text) {
-  write_text(channel, text);
-  write_text(channel, "\r\n");
+  OpenFile& file = open_file_of_kind(channel, FileKind::text_output);
+  (file.pending += text) += "\r\n";
+  if (static_cast<long>(file.pending.size()) >= kBlockBytes) flush_text_output(channel, file);
 }
 
 }  // namespace tndm

@@ -19,8 +19,7 @@ long find_user_name(int channel, long first, long last, std::string_view name) {
 }
 
 void write_user(int channel, long n, const UserRecord& record) {
-  set_field(define_fields(channel, {kUserRecordLength})[0], record.bytes);
-  store_record(channel, n);
+  store_record_bytes(channel, n, record.bytes);
 }
 
 }  // namespace tndm

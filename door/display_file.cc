@@ -14,9 +14,9 @@ void show_display_file(RunState& state, std::string_view path, FinalPause final_
     std::string line = read_line(kDisplayChannel);
     console().write_line(line);
     if (!state.local_mode) state.serial.transmit(line + kLineEnd);
-    pause().pause_seconds(1);
+    current_pause().pause_seconds(1);
   }
-  if (final_pause == FinalPause::yes) pause().pause_seconds(1);
+  if (final_pause == FinalPause::yes) current_pause().pause_seconds(1);
   close_file(kDisplayChannel);
 }
 

@@ -112,7 +112,6 @@ class CommandRun {
     doing_ = opening_alias();
     require_file(alias_name());
     state_.alias.open(alias_name(), kAliasChannel);
-    state_.record_count = state_.alias.record_count();
   }
 
   int list(ListFormat format) {
@@ -120,7 +119,7 @@ class CommandRun {
     doing_ = "reading " + alias_name();
     PairListing listing(format);
     output += listing.start();
-    for (long n = kFirstPairRecord; n <= state_.record_count; ++n) output += listing.pair(n, state_.alias.read_record_bytes(n));
+    for (long n = kFirstPairRecord; n <= state_.alias.record_count(); ++n) output += listing.pair(n, state_.alias.read_record_bytes(n));
     output += listing.end();
     return 0;
   }
@@ -136,9 +135,9 @@ class CommandRun {
   // The record a change is for, or nullopt with the refusal reported.
   std::optional<long> chosen_record(const PairChoice& choice) {
     if (choice.by == PairChoice::By::number) {
-      if (choice.number <= state_.record_count) return choice.number;
+      if (choice.number <= state_.alias.record_count()) return choice.number;
       errors += "tndmmgr: no record " + std::to_string(choice.number) + ": " + alias_name() + " holds " +
-                std::to_string(state_.record_count) + " records\n";
+                std::to_string(state_.alias.record_count()) + " records\n";
       return std::nullopt;
     }
     doing_ = "searching " + alias_name();
@@ -204,9 +203,9 @@ class CommandRun {
       // file again; should that have failed, this open reports why.
       close_file(kBackupChannel);
       if (!channel_is_open(kAliasChannel)) state_.alias.open(alias_name(), kAliasChannel);
-      pause().pause_seconds(1);
+      current_pause().pause_seconds(1);
     }
-    output += "packed " + alias_name() + ": " + std::to_string(state_.record_count) + " records kept, the backup is " +
+    output += "packed " + alias_name() + ": " + std::to_string(state_.alias.record_count()) + " records kept, the backup is " +
               backup_name(alias_name()) + "\n";
     return 0;
   }

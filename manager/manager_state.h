@@ -38,12 +38,12 @@ struct ManagerState {
   Keyboard& keyboard;
 
   Configuration configuration;  // only alias_file is used
+  // Its record_count() is the manager's count of records: taken from the
+  // file's length at open and changed afterwards only by the add, the
+  // new-file set-up and the pack.
   AliasFile alias;
 
   long current_record = 1;
-  // The manager's count of records: taken from the file's length at open and
-  // changed afterwards only by the add, the new-file set-up and the pack.
-  long record_count = 0;
   // The fields of the current record as last read (25, 25, 1 and 1 bytes).
   AliasRecord current;
   bool changed = false;

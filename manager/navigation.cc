@@ -53,8 +53,8 @@ std::optional<long> find_name(ManagerState& state, NameField field, std::string_
   const FieldPlace place = field == NameField::first ? alias_field::first_name : alias_field::second_name;
   // The head records are searched like any other; names are compared in the
   // read-ahead, so the search copies no record.
-  for (long from = 1; from <= state.record_count;) {
-    long n = state.alias.find(from, state.record_count, {{place, key}});
+  for (long from = 1; from <= state.alias.record_count();) {
+    long n = state.alias.find(from, state.alias.record_count(), {{place, key}});
     if (n == 0) break;
     if (deleted == DeletedPairs::passed_over && state.alias.found_record().first_name == blanks(kNameLength)) {
       from = n + 1;
@@ -66,14 +66,14 @@ std::optional<long> find_name(ManagerState& state, NameField field, std::string_
 }
 
 void next_record(ManagerState& state) {
-  if (state.record_count < 1) return;
-  if (++state.current_record > state.record_count) state.current_record = 1;
+  if (state.alias.record_count() < 1) return;
+  if (++state.current_record > state.alias.record_count()) state.current_record = 1;
   read_current(state);
 }
 
 void previous_record(ManagerState& state) {
-  if (state.record_count < 1) return;
-  if (--state.current_record < 1) state.current_record = state.record_count;
+  if (state.alias.record_count() < 1) return;
+  if (--state.current_record < 1) state.current_record = state.alias.record_count();
   read_current(state);
 }
 
@@ -86,7 +86,7 @@ std::optional<long> go_to_target(std::string_view entry, long record_count) {
 }
 
 void go_to_record(ManagerState& state, std::string_view entry) {
-  std::optional<long> target = go_to_target(entry, state.record_count);
+  std::optional<long> target = go_to_target(entry, state.alias.record_count());
   if (!target) return;
   state.current_record = *target;
   read_current(state);

@@ -9,18 +9,13 @@
 namespace tndm {
 namespace {
 
-void store_as(int channel, long n, std::string_view bytes) {
-  set_field(define_fields(channel, {kAliasRecordLength})[0], bytes);
-  store_record(channel, n);
-}
-
 // Copies records 1 to `count` of the alias file to a fresh backup file, left
 // open on its channel and flushed to disk.
 void make_backup(ManagerState& state, const std::string& name, long count) {
   open_file(name, kBackupChannel, FileKind::text_output, Access::unspecified, Sharing::shared);
   close_file(kBackupChannel);  // the backup now exists and is empty
   open_file(name, kBackupChannel, FileKind::record, Access::read_write, Sharing::shared, kAliasRecordLength);
-  for (long n = 1; n <= count; ++n) store_as(kBackupChannel, n, state.alias.read_record_bytes(n));
+  for (long n = 1; n <= count; ++n) store_record_bytes(kBackupChannel, n, state.alias.read_record_bytes(n));
   sync_file(kBackupChannel);
 }
 
@@ -46,7 +41,6 @@ ExclusiveHold take_alias_file(ManagerState& state) {
 void init_new_file(ManagerState& state) {
   state.screen.write_line(" Initializing a NEW TNDM.NAM file");
   for (long n = 1; n <= kHeadRecords; ++n) state.alias.write_record(n, head_record_text());
-  state.record_count = kHeadRecords;
 }
 
 std::string backup_name(std::string_view alias_file) {
@@ -82,12 +76,10 @@ void pack_file(ManagerState& state) {
   make_pack_marker(path, backup);
   empty_alias_file(path, kAliasChannel);
   state.alias.open_as_is(path, kAliasChannel);
-  long surviving = write_surviving_records(kBackupChannel, count, state.alias);
-  state.record_count = surviving;
-  state.alias.set_record_count(surviving);
+  write_surviving_records(kBackupChannel, count, state.alias);
   sync_file(kAliasChannel);
   remove_pack_marker(path);
-  if (int error = hold.release(); error != 0) throw RunError(error_from_errno(error));
+  if (int error = hold.release(); error != 0) raise_errno(error);
   close_file(kBackupChannel);
 
   state.current_record = 1;

@@ -39,11 +39,7 @@ void mark_deleted(ManagerState& state) {
   state.changed = true;
 }
 
-long append_pair(ManagerState& state, const AliasRecord& pair) {
-  const long n = state.alias.append_record(pair.to_bytes());
-  state.record_count = n;
-  return n;
-}
+long append_pair(ManagerState& state, const AliasRecord& pair) { return state.alias.append_record(pair.to_bytes()); }
 
 CommandEnd delete_pair(ManagerState& state) {
   TextScreen& screen = state.screen;

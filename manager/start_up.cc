@@ -6,15 +6,13 @@
 namespace tndm {
 
 void read_manager_configuration(ManagerState& state) {
-  state.configuration = read_configuration(kSuiteConfigurationName, kConfigurationChannel, Access::unspecified,
-                                           Lines18And19::nineteenth_over_eighteenth);
+  state.configuration = read_configuration(kSuiteConfigurationName, kConfigurationChannel, Access::unspecified);
 }
 
 void open_alias_file(ManagerState& state) {
   state.alias.open(state.configuration.alias_file, kAliasChannel);
-  state.record_count = state.alias.record_count();
   state.current_record = 1;
-  if (state.record_count < kHeadRecords) init_new_file(state);
+  if (state.alias.record_count() < kHeadRecords) init_new_file(state);
 }
 
 }  // namespace tndm

@@ -21,12 +21,12 @@ class SystemClock : public Clock {
 };
 
 SystemClock system_clock;
-Clock* current_clock = &system_clock;
+Clock* installed = &system_clock;
 
 }  // namespace
 
-Clock& clock() { return *current_clock; }
+Clock& current_clock() { return *installed; }
 
-void set_clock(Clock* replacement) { current_clock = replacement ? replacement : &system_clock; }
+void set_clock(Clock* replacement) { installed = replacement ? replacement : &system_clock; }
 
 }  // namespace tndm

@@ -27,7 +27,7 @@ class FixedClock : public Clock {
 };
 
 // The clock in use: the system clock unless a test installed another.
-Clock& clock();
+Clock& current_clock();
 // Installs `replacement` (not owned); nullptr puts the system clock back.
 void set_clock(Clock* replacement);
 

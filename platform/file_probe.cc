@@ -29,11 +29,16 @@ EntryType type_of(const struct stat& info) {
 
 }  // namespace
 
+bool folder_exists(const std::string& path) {
+  struct stat info;
+  return os().stat(folder_of(path).c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
 FileProbe probe_file(const std::string& path) {
   FileProbe probe;
   std::string folder = folder_of(path);
   struct stat info;
-  probe.folder_exists = os().stat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+  probe.folder_exists = folder_exists(path);
   // Creating a file needs to write into the folder and to pass through it.
   probe.folder_writable = probe.folder_exists && os().eaccess(folder.c_str(), W_OK | X_OK) == 0;
   if (path.empty() || os().stat(path.c_str(), &info) != 0) return probe;

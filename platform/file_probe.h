@@ -28,4 +28,8 @@ struct FileProbe {
 // cannot be looked at counts as missing, unreadable or unwritable.
 FileProbe probe_file(const std::string& path);
 
+// Whether the folder that `path` lies in (the current folder for a bare
+// name) exists, as probe_file judges folder_exists.
+bool folder_exists(const std::string& path);
+
 }  // namespace tndm

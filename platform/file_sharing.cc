@@ -1,7 +1,6 @@
 #include "platform/file_sharing.h"
 
 #include <sys/file.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -59,7 +58,7 @@ int wait_for_shared_lock(int fd) {
 int take_share_hold(int fd, ShareMode mode) {
   if (mode == ShareMode::exclusive) {
     if (os().flock(fd, LOCK_EX | LOCK_NB) == 0) return 0;
-    return errno == EWOULDBLOCK ? EWOULDBLOCK : errno;
+    return errno;
   }
   FileId id;
   // Without knowing the file, a shared open under this process's own hold
@@ -76,15 +75,14 @@ void drop_share_hold(int fd) {
   std::erase_if(covered_descriptors, [fd](const Covered& c) { return c.fd == fd; });
 }
 
-ExclusiveHold ExclusiveHold::keep(int fd) {
-  ExclusiveHold hold;
+int ExclusiveHold::keep(int fd) {
   FileId id;
-  if (!identify(fd, id)) return hold;
-  int copy = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
-  if (copy < 0) return hold;
-  hold.fd_ = copy;
+  if (!identify(fd, id)) return errno;
+  const int copy = os().duplicate(fd);
+  if (copy < 0) return errno;
+  fd_ = copy;
   exclusive_holds.emplace_back(copy, id);
-  return hold;
+  return 0;
 }
 
 ExclusiveHold::ExclusiveHold(ExclusiveHold&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
@@ -105,9 +103,10 @@ int ExclusiveHold::release() {
                          [this](const auto& hold) { return hold.first == fd_; });
   FileId id = it->second;
   exclusive_holds.erase(it);
-  ::close(std::exchange(fd_, -1));
-  if (held_exclusively(id)) return 0;
+  // The descriptor is gone even when its close fails, and the lock with it.
   int result = 0;
+  if (os().close(std::exchange(fd_, -1)) != 0 && errno != EINTR) result = errno;
+  if (held_exclusively(id)) return result;
   for (auto c = covered_descriptors.begin(); c != covered_descriptors.end();) {
     if (c->file == id) {
       if (int error = wait_for_shared_lock(c->fd); error != 0 && result == 0) result = error;

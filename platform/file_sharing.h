@@ -35,16 +35,20 @@ void drop_share_hold(int fd);
 class ExclusiveHold {
  public:
   ExclusiveHold() = default;
-  // Keeps the hold of `fd`, which must hold the exclusive lock; returns an
-  // empty hold (and errno set) when the descriptor cannot be duplicated.
-  static ExclusiveHold keep(int fd);
+  // Keeps the hold of `fd`, which must hold the exclusive lock, in this
+  // hold, which must keep nothing yet. Returns 0, or the errno when the file
+  // cannot be looked at or the descriptor cannot be duplicated; nothing is
+  // then held.
+  int keep(int fd);
   ExclusiveHold(ExclusiveHold&& other) noexcept;
   ExclusiveHold& operator=(ExclusiveHold&& other) noexcept;
   ~ExclusiveHold();
 
   bool held() const { return fd_ >= 0; }
   // Lets other programs in again; descriptors of this process that were
-  // opened shared meanwhile take their shared holds now. Returns 0 or an errno.
+  // opened shared meanwhile take their shared holds now. Returns 0, or the
+  // errno of the first failure: of the close of the kept descriptor, or of a
+  // shared hold that could not be taken (the hold is let go all the same).
   int release();
 
  private:

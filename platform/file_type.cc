@@ -20,17 +20,16 @@ int file_type_refusal(const struct stat& info) {
   return S_ISDIR(info.st_mode) ? EISDIR : ENODEV;
 }
 
-int open_without_waiting(const char* path, int flags, mode_t mode) {
+int open_without_waiting(const char* path, int flags, mode_t mode, int& fd) {
+  fd = -1;
   // A failed look (a missing file above all) decides nothing: the open then
   // meets the same cause and reports it, or creates the file.
   struct stat info;
   if (os().stat(path, &info) == 0) {
-    if (int refusal = file_type_refusal(info)) {
-      errno = refusal;
-      return -1;
-    }
+    if (int refusal = file_type_refusal(info)) return refusal;
   }
-  return os().open(path, flags | O_NONBLOCK | O_NOCTTY, mode);
+  fd = os().open(path, flags | O_NONBLOCK | O_NOCTTY, mode);
+  return fd < 0 ? errno : 0;
 }
 
 }  // namespace tndm

@@ -16,15 +16,16 @@ namespace tndm {
 int file_type_refusal(const struct stat& info);
 
 // Opens `path` as open(2) does, never waiting on what the path names:
-// - a path that names no file (above) is refused before any open, with -1
-//   and errno EISDIR or ENODEV, so that no device is ever opened by mistake;
+// - a path that names no file (above) is refused before any open, with
+//   EISDIR or ENODEV, so that no device is ever opened by mistake;
 // - the open itself cannot wait (O_NONBLOCK; a FIFO's other end, a modem's
 //   carrier), and it never makes a terminal the controlling one (O_NOCTTY).
-// Either way the result is the open's: a descriptor, or -1 and its errno.
+// Returns 0 with the new descriptor in `fd`, or the errno of the refusal or
+// of the open (`fd` is then -1).
 // The path may change between the check and the open, so the caller checks
 // the descriptor itself (fstat, file_type_refusal) before it reads.
 // O_NONBLOCK stays on the descriptor; Linux ignores it on regular files and
 // the null device.
-int open_without_waiting(const char* path, int flags, mode_t mode);
+int open_without_waiting(const char* path, int flags, mode_t mode, int& fd);
 
 }  // namespace tndm

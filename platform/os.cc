@@ -22,6 +22,7 @@ int Os::eaccess(const char* path, int mode) { return ::eaccess(path, mode); }
 int Os::ftruncate(int fd, off_t length) { return ::ftruncate(fd, length); }
 int Os::fsync(int fd) { return ::fsync(fd); }
 int Os::close(int fd) { return ::close(fd); }
+int Os::duplicate(int fd) { return ::fcntl(fd, F_DUPFD_CLOEXEC, 0); }
 int Os::unlink(const char* path) { return ::unlink(path); }
 int Os::flock(int fd, int operation) { return ::flock(fd, operation); }
 int Os::lock_region(int fd, int command, struct flock* lock) { return ::fcntl(fd, command, lock); }

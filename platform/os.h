@@ -1,5 +1,5 @@
-// The operating system calls the file runtime and the caller's line make,
-// behind one table of virtual methods, so that tests can make any call fail
+// The operating system calls the file runtime, the caller's line and the
+// pause's keyboard make, behind one table of virtual methods, so that tests can make any call fail
 // on purpose.
 //
 // Every method behaves like the libc call of the same name: it returns -1
@@ -35,12 +35,14 @@ class Os {
   virtual int ftruncate(int fd, off_t length);
   virtual int fsync(int fd);
   virtual int close(int fd);
+  // fcntl(fd, F_DUPFD_CLOEXEC, 0): a second descriptor of the same open file.
+  virtual int duplicate(int fd);
   virtual int unlink(const char* path);
   virtual int flock(int fd, int operation);
   // fcntl(fd, command, lock) for F_SETLK, F_SETLKW, F_OFD_SETLK and the like.
   virtual int lock_region(int fd, int command, struct flock* lock);
 
-  // The caller's line.
+  // The caller's line and the local keyboard.
   virtual ssize_t write(int fd, const void* buffer, size_t count);
   virtual int poll(struct pollfd* fds, nfds_t count, int timeout_millis);
   // fcntl(fd, command, value) for F_GETFL and F_SETFL.

@@ -7,6 +7,8 @@
 #include <chrono>
 #include <thread>
 
+#include "platform/os.h"
+
 namespace tndm {
 namespace {
 
@@ -14,19 +16,20 @@ namespace {
 // key ends the pause; the terminal's settings are put back afterwards.
 bool wait_for_key(int milliseconds) {
   termios saved{};
-  if (::tcgetattr(STDIN_FILENO, &saved) != 0) return false;
+  if (os().tcgetattr(STDIN_FILENO, &saved) != 0) return false;
   termios raw = saved;
   raw.c_lflag &= ~(ICANON | ECHO);
   raw.c_cc[VMIN] = 1;
   raw.c_cc[VTIME] = 0;
-  ::tcsetattr(STDIN_FILENO, TCSANOW, &raw);
+  os().tcsetattr(STDIN_FILENO, TCSANOW, &raw);
   pollfd keyboard{STDIN_FILENO, POLLIN, 0};
-  bool pressed = ::poll(&keyboard, 1, milliseconds) > 0 && (keyboard.revents & POLLIN);
+  bool pressed = os().poll(&keyboard, 1, milliseconds) > 0 && (keyboard.revents & POLLIN);
   if (pressed) {
+    // The key is taken, whatever the read makes of it: the pause has ended.
     char key[16];
-    (void)!::read(STDIN_FILENO, key, sizeof key);
+    (void)!os().read(STDIN_FILENO, key, sizeof key);
   }
-  ::tcsetattr(STDIN_FILENO, TCSANOW, &saved);
+  os().tcsetattr(STDIN_FILENO, TCSANOW, &saved);
   return pressed;
 }
 
@@ -44,13 +47,13 @@ class KeyboardPause : public Pause {
 };
 
 KeyboardPause keyboard_pause;
-Pause* current_pause = &keyboard_pause;
+Pause* installed = &keyboard_pause;
 
 }  // namespace
 
-Pause& pause() { return *current_pause; }
+Pause& current_pause() { return *installed; }
 
-void set_pause(Pause* replacement) { current_pause = replacement ? replacement : &keyboard_pause; }
+void set_pause(Pause* replacement) { installed = replacement ? replacement : &keyboard_pause; }
 
 void set_pause_reads_keyboard(bool reads) { keyboard_pause.reads_keyboard = reads; }
 

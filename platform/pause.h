@@ -23,7 +23,7 @@ class CountingPause : public Pause {
 
 // The pause in use: the real one (the local keyboard is standard input when it
 // is a terminal; otherwise the pause just waits) unless a test installed another.
-Pause& pause();
+Pause& current_pause();
 
 // false: standard input is the caller's line, not a local keyboard, and the
 // real pause just waits and reads nothing, so that no key the caller typed

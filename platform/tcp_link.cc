@@ -37,9 +37,8 @@ int TcpLink::open(int, int, int, int, long, int) {
       failure = ETIMEDOUT;
       break;
     }
-    fd_ = connect_within(*address, static_cast<int>(left.count()));
-    if (fd_ >= 0) break;
-    failure = errno;
+    failure = connect_within(*address, static_cast<int>(left.count()), fd_);
+    if (failure == 0) break;
   }
   ::freeaddrinfo(found);
   if (fd_ < 0) return failure;
@@ -50,10 +49,9 @@ int TcpLink::open(int, int, int, int, long, int) {
   return 0;
 }
 
-int TcpLink::connect_within(const ::addrinfo& address, int millis) {
-  const int fd = os().socket(address.ai_family, address.ai_socktype | SOCK_NONBLOCK | SOCK_CLOEXEC,
-                             address.ai_protocol);
-  if (fd < 0) return -1;
+int TcpLink::connect_within(const ::addrinfo& address, int millis, int& fd) {
+  fd = os().socket(address.ai_family, address.ai_socktype | SOCK_NONBLOCK | SOCK_CLOEXEC, address.ai_protocol);
+  if (fd < 0) return errno;
   int failure = 0;
   if (os().connect(fd, address.ai_addr, address.ai_addrlen) != 0) {
     failure = errno;
@@ -68,10 +66,11 @@ int TcpLink::connect_within(const ::addrinfo& address, int millis) {
       else if (os().getsockopt(fd, SOL_SOCKET, SO_ERROR, &failure, &length) != 0) failure = errno;
     }
   }
-  if (failure == 0) return fd;
-  os().close(fd);
-  errno = failure;
-  return -1;
+  if (failure != 0) {
+    os().close(fd);
+    fd = -1;
+  }
+  return failure;
 }
 
 void TcpLink::transmit(std::string_view bytes) { writer_.send(bytes); }

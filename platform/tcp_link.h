@@ -35,9 +35,9 @@ class TcpLink : public SerialPort {
   void close() override;
 
  private:
-  // One attempt on one address, up to `millis`: the connected socket, or -1
-  // with errno set.
-  int connect_within(const ::addrinfo& address, int millis);
+  // One attempt on one address, up to `millis`. Returns 0 with the connected
+  // socket in `fd`, or the errno of the attempt (`fd` is then -1).
+  int connect_within(const ::addrinfo& address, int millis, int& fd);
 
   std::string host_, port_;
   int fd_ = -1;

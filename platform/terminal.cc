@@ -1,5 +1,8 @@
 #include "platform/terminal.h"
 
+// Before curses, whose term.h defines names such as `lines` as macros.
+#include "platform/os.h"
+
 #define NCURSES_WIDECHAR 1
 #include <curses.h>
 #include <term.h>
@@ -60,19 +63,22 @@ bool can_address_cursor() {
   return addressable;
 }
 
-}  // namespace
-
+// Makes SIGTERM, SIGHUP and SIGINT restore the started Terminal and then end
+// the program with the signal's default action (as if never caught). Signals
+// that are ignored (nohup) stay ignored. Installing it again changes nothing.
 void install_terminal_restore_on_signals() {
   for (int signal_number : {SIGTERM, SIGHUP, SIGINT}) {
     struct sigaction old_action {};
-    sigaction(signal_number, nullptr, &old_action);
+    os().sigaction(signal_number, nullptr, &old_action);
     if (old_action.sa_handler == SIG_IGN) continue;
     struct sigaction action {};
     action.sa_handler = restore_then_reraise;
     sigemptyset(&action.sa_mask);
-    sigaction(signal_number, &action, nullptr);
+    os().sigaction(signal_number, &action, nullptr);
   }
 }
+
+}  // namespace
 
 Terminal::Terminal(const TextScreen& screen) : screen_(screen) {}
 

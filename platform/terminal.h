@@ -87,10 +87,4 @@ class Terminal final : public Keyboard {
   short next_pair_ = 1;
 };
 
-// Makes SIGTERM, SIGHUP and SIGINT restore the started Terminal and then end
-// the program with the signal's default action (as if never caught). Signals
-// that are ignored (nohup) stay ignored. Terminal::start() calls it; a program
-// may call it earlier. Calling it again changes nothing.
-void install_terminal_restore_on_signals();
-
 }  // namespace tndm

@@ -53,8 +53,7 @@ void read_settings(RecorderRun& run) {
   run.line = 10;
   // Filled item by item: the error path still needs the CALLERS log's path
   // when a later line is missing.
-  read_configuration_into(run.configuration, kSuiteConfigurationName, kConfigurationChannel,
-                          Access::unspecified, Lines18And19::nineteenth_over_eighteenth);
+  read_configuration_into(run.configuration, kSuiteConfigurationName, kConfigurationChannel, Access::unspecified);
   run.new_pair = new_pair_flags(run.configuration.lock_policy, run.configuration.allow_policy);
 }
 
@@ -92,7 +91,7 @@ void record_pair(RecorderRun& run) {
   }
   // A registration writes its day into the new record. A newest record last
   // on any other day is somebody else's account: the caller did not register.
-  if (!registered_today_or_yesterday(run.newest_user.text(user_field::last_date_on), clock().now())) {
+  if (!registered_today_or_yesterday(run.newest_user.text(user_field::last_date_on), current_clock().now())) {
     run.not_registered_now = true;
     return;
   }

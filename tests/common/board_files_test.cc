@@ -40,9 +40,6 @@ TEST_F(BoardFilesTest, ConfigurationKeepsLinesExactly) {
   EXPECT_EQ(c.second_board_name, "item 22 ");
   EXPECT_EQ(c.reserved_23, -12);
   EXPECT_FALSE(channel_is_open(1));
-
-  c = read_configuration("TNDM.CFG", 1, Access::unspecified, Lines18And19::nineteenth_over_eighteenth);
-  EXPECT_EQ(c.reserved_18, "item 19 ");
 }
 
 TEST_F(BoardFilesTest, ConfigurationFailures) {

@@ -59,37 +59,31 @@ TEST_F(FileAccessTest, TextOutputEmptiesTheFile) {
   write_file("OUT", "a much longer old contents");
   open_file("OUT", 1, FileKind::text_output);
   write_line(1, "C:\\PCB2 /LOCALON");
-  write_text(1, "x");
-  EXPECT_EQ(file_length(1), 19);
+  EXPECT_EQ(file_length(1), 18);
   close_file(1);
-  EXPECT_EQ(read_file("OUT"), "C:\\PCB2 /LOCALON\r\nx");
+  EXPECT_EQ(read_file("OUT"), "C:\\PCB2 /LOCALON\r\n");
 }
 
 TEST_F(FileAccessTest, RecordsReadAndWrite) {
   write_file("R", "AAAABBBBCCCC");
   open_file("R", 1, FileKind::record, Access::read_write, Sharing::shared, 4);
   EXPECT_EQ(count_records(file_length(1), 4), 3);
-  auto fields = define_fields(1, {1, 3});
   fetch_next_record(1);
-  EXPECT_EQ(fields[0].text(), "A");
-  EXPECT_EQ(fields[1].text(), "AAA");
+  EXPECT_EQ(record_buffer(1), "AAAA");
   fetch_next_record(1);
-  EXPECT_EQ(fields[1].text(), "BBB");
+  EXPECT_EQ(fetch_record_view(1, 2), "BBBB");
   fetch_record(1, 5);
   EXPECT_EQ(record_buffer(1), std::string(4, '\0'));
   EXPECT_EQ(error_of([] { fetch_record(1, 0); }), 63);
-  EXPECT_EQ(error_of([] { store_record(1, -1); }), 63);
-  EXPECT_EQ(error_of([] { define_fields(1, {3, 2}); }), 50);
+  EXPECT_EQ(error_of([] { store_record_bytes(1, -1, "x"); }), 63);
 
-  fetch_record(1, 2);
-  set_field(fields[1], "xy");
-  store_record(1, 2);
+  store_record_bytes(1, 2, "Bxy");  // blank-filled to the record length
   fetch_record(1, 1);
   fetch_next_record(1);
   EXPECT_EQ(record_buffer(1), "Bxy ");  // reads back its own store
-  set_field(fields[0], "ZZZ");
-  store_next_record(1);
-  store_record(1, 5);
+  store_record_bytes(1, 3, "Zxy and more");  // cut to the record length
+  EXPECT_EQ(record_buffer(1), "Zxy ");
+  store_record_bytes(1, 5, "Zxy ");
   close_file(1);
   EXPECT_EQ(read_file("R").substr(0, 12), "AAAABxy Zxy ");
   EXPECT_EQ(read_file("R").size(), 20u);
@@ -106,8 +100,7 @@ TEST_F(FileAccessTest, SequentialFetchesSeeAWholeFile) {
   }
   // A store inside the read-ahead is seen by the next sequential fetch.
   fetch_record(1, 10);
-  set_field(define_fields(1, {52})[0], "changed");
-  store_record(1, 12);
+  store_record_bytes(1, 12, "changed");
   fetch_record(1, 11);
   fetch_next_record(1);
   EXPECT_EQ(record_buffer(1).substr(0, 7), "changed");
@@ -183,9 +176,9 @@ TEST_F(FileAccessTest, FullDiskClosesTheChannel) {
   open_file("R", 1, FileKind::record, Access::read_write, Sharing::shared, 4);
   open_file("T", 2, FileKind::text_output, Access::unspecified, Sharing::shared);
   set_os(&full);
-  EXPECT_EQ(error_of([] { store_record(1, 1); }), 61);
+  EXPECT_EQ(error_of([] { store_record_bytes(1, 1, "abcd"); }), 61);
   EXPECT_FALSE(channel_is_open(1));
-  write_text(2, "text");
+  write_line(2, "text");
   EXPECT_EQ(error_of([] { close_file(2); }), 61);
   EXPECT_FALSE(channel_is_open(2));
 }
@@ -213,7 +206,8 @@ TEST_F(FileAccessTest, BlanksAtTheEndOfANameAreNotPartOfIt) {
   EXPECT_EQ(read_line(1), "line");
   open_file("NEW.DAT ", 2, FileKind::byte, Access::write);
   write_bytes(2, "x");
-  close_file({1, 2});
+  close_file(1);
+  close_file(2);
   EXPECT_EQ(read_file("NEW.DAT"), "x");
   EXPECT_FALSE(file_exists("NEW.DAT "));
   // Nothing is left of a name of blanks.
@@ -271,8 +265,7 @@ TEST_F(FileAccessTest, ExclusiveHoldKeepsOthersOutUntilReleased) {
   }
   ::close(pipe_fds[0]);
   ::usleep(200 * 1000);
-  set_field(define_fields(1, {52})[0], "pair");
-  store_record(1, 1);
+  store_record_bytes(1, 1, "pair");
   ASSERT_EQ(::write(pipe_fds[1], "x", 1), 1);
   EXPECT_EQ(hold.release(), 0);
   int status = 0;

@@ -4,6 +4,7 @@
 
 #include <chrono>
 
+#include "common/alias_rewrite.h"
 #include "common/file_access.h"
 #include "common/run_error.h"
 #include "platform/os.h"
@@ -60,6 +61,42 @@ TEST_F(FileFaultTest, FailedFstatOfTheOpenReportsItsOwnError) {
   }
 }
 
+// Another program's exclusive open of the file, as the pack makes it; 0 when
+// it gets the file.
+int exclusive_open_error(const char* path) {
+  return error_of([path] {
+    open_file(path, 9, FileKind::byte, Access::read, Sharing::none);
+    close_file(9);
+  });
+}
+
+// The pack keeps its exclusive hold on a second descriptor of the alias
+// file. Made with a raw fcntl, its failure could not be injected, so no
+// test showed that it is reported and that no lock is left behind.
+TEST_F(FileFaultTest, HoldThatCannotBeKeptReportsItsCauseAndHoldsNothing) {
+  write_file("ALIAS", std::string(104, 'A'));
+  FailingOs failing({FileCall::duplicate}, {1, EMFILE});
+  set_os(&failing);
+  EXPECT_EQ(error_of([] { hold_alias_file("ALIAS", 1); }), error::too_many_files);
+  EXPECT_TRUE(failing.fired());
+  set_os(nullptr);
+  EXPECT_FALSE(channel_is_open(1));
+  EXPECT_EQ(exclusive_open_error("ALIAS"), 0);
+}
+
+TEST_F(FileFaultTest, FailedCloseOfAHoldIsReportedAndTheHoldIsGone) {
+  write_file("ALIAS", std::string(104, 'A'));
+  ExclusiveHold hold = hold_alias_file("ALIAS", 1);
+  EXPECT_EQ(exclusive_open_error("ALIAS"), error::permission_denied);
+  FailingOs failing({FileCall::close}, {1, EIO});
+  set_os(&failing);
+  EXPECT_EQ(hold.release(), EIO);
+  EXPECT_TRUE(failing.fired());
+  set_os(nullptr);
+  EXPECT_FALSE(hold.held());
+  EXPECT_EQ(exclusive_open_error("ALIAS"), 0);
+}
+
 // A disk that fills up in the middle of a write: the first write takes half
 // of its bytes, every later one fails with ENOSPC.
 class FillingDisk : public Os {
@@ -88,10 +125,9 @@ std::string records(char first, int count) {
 TEST_F(FileFaultTest, AppendTheDiskTakesOnlyInPartLeavesNoTornRecord) {
   write_file("LOG", records('a', 2));
   open_file("LOG", 1, FileKind::record, Access::write, Sharing::shared, 64);
-  set_field(define_fields(1, {64})[0], records('x', 1));
   FillingDisk filling;
   set_os(&filling);
-  EXPECT_EQ(error_of([] { store_record(1, 3); }), error::disk_full);
+  EXPECT_EQ(error_of([] { store_record_bytes(1, 3, records('x', 1)); }), error::disk_full);
   set_os(nullptr);
   EXPECT_FALSE(channel_is_open(1));
   EXPECT_EQ(read_file("LOG"), records('a', 2));
@@ -100,10 +136,9 @@ TEST_F(FileFaultTest, AppendTheDiskTakesOnlyInPartLeavesNoTornRecord) {
 TEST_F(FileFaultTest, StoreInsideTheFileThatFailsPartWayCutsNothing) {
   write_file("USERS", records('a', 3));
   open_file("USERS", 1, FileKind::record, Access::read_write, Sharing::shared, 64);
-  set_field(define_fields(1, {64})[0], records('x', 1));
   FillingDisk filling;
   set_os(&filling);
-  EXPECT_EQ(error_of([] { store_record(1, 3); }), error::disk_full);
+  EXPECT_EQ(error_of([] { store_record_bytes(1, 3, records('x', 1)); }), error::disk_full);
   set_os(nullptr);
   EXPECT_EQ(read_file("USERS"), records('a', 2) + std::string(32, 'x') + records('c', 1).substr(32));
 }

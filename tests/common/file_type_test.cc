@@ -118,8 +118,9 @@ TEST_F(FileTypeTest, DevNullAndLinksToFilesAreFiles) {
   EXPECT_EQ(file_length(2), 0);
   fetch_record(2, 1);
   EXPECT_EQ(record_buffer(2), std::string(4, '\0'));
-  store_record(2, 1);
-  close_file({1, 2});
+  store_record_bytes(2, 1, record_buffer(2));
+  close_file(1);
+  close_file(2);
 
   write_file("REAL", "line\r\n");
   ASSERT_EQ(::symlink("REAL", "LINK"), 0);

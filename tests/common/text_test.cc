@@ -36,10 +36,6 @@ TEST(TextTest, CharactersAndComparison) {
   EXPECT_EQ(blanks(3), "   ");
   EXPECT_EQ(blanks(0), "");
   EXPECT_EQ(error_of([] { blanks(-1); }), 5);
-  EXPECT_EQ(char_from_code(200), std::string(1, '\xC8'));
-  EXPECT_EQ(error_of([] { char_from_code(256); }), 5);
-  EXPECT_EQ(code_of_first("\xE9x"), 0xE9);
-  EXPECT_EQ(error_of([] { code_of_first(""); }), 5);
   EXPECT_EQ(upper_case("abc\xE9z1"), "ABC\xE9Z1");
   EXPECT_LT(compare_text("ABC", "ABC "), 0);
   EXPECT_GT(compare_text("abc", "ABC"), 0);

@@ -91,16 +91,6 @@ std::optional<std::vector<std::string>> whole_records(const std::string& bytes, 
   return records;
 }
 
-bool is_door_fatal_line(const std::string& record) {
-  static const std::regex fatal{R"(TNDM Fatal Error \d+ at \d+ *\r\n)"};
-  return record.size() == 64 && std::regex_match(record, fatal);
-}
-
-bool is_recorder_error_line(const std::string& record) {
-  static const std::regex text{R"(Error number[ -]\d+located at line[ -]\d+ *\r\n)"};
-  return record.size() == 64 && std::regex_match(record, text);
-}
-
 std::vector<std::string> judge_door(const RunOutcome& o) {
   const std::string log = "PCB1/CALLERS", batch = "tndm$.bat", handed_on = "PCB2/PCBOARD.SYS";
   std::vector<std::string> faults;

@@ -65,9 +65,4 @@ std::vector<std::string> judge_recorder_finishing_pack(const RunOutcome& outcome
 // `bytes` cut into `length`-byte records; nothing when the last is cut short.
 std::optional<std::vector<std::string>> whole_records(const std::string& bytes, size_t length);
 
-// "TNDM Fatal Error N at L" as a door record.
-bool is_door_fatal_line(const std::string& record);
-// The recorder's "Error number Nlocated at line L" as its record.
-bool is_recorder_error_line(const std::string& record);
-
 }  // namespace tndm::testing

@@ -17,14 +17,15 @@ struct FailingOs::Counts {
 
 const char* name_of(FileCall call) {
   static const char* const names[] = {"open",  "read",  "pread", "pwrite",      "fstat", "ftruncate",
-                                      "fsync", "close", "flock", "lock_region", "stat",  "eaccess", "unlink"};
+                                      "fsync", "close", "flock", "lock_region", "stat",  "eaccess", "unlink",
+                                      "duplicate"};
   return names[static_cast<int>(call)];
 }
 
 FileCalls FileCalls::all() {
   return {FileCall::open,      FileCall::read,  FileCall::pread, FileCall::pwrite,      FileCall::fstat,
           FileCall::ftruncate, FileCall::fsync, FileCall::close, FileCall::flock,       FileCall::lock_region,
-          FileCall::stat,      FileCall::eaccess, FileCall::unlink};
+          FileCall::stat,      FileCall::eaccess, FileCall::unlink, FileCall::duplicate};
 }
 
 FailingOs::FailingOs(FileCalls counted, Fault fault) : counted_kinds_(counted), fault_(fault) {
@@ -104,5 +105,7 @@ int FailingOs::lock_region(int fd, int command, struct flock* lock) {
 int FailingOs::eaccess(const char* path, int mode) { return fails(FileCall::eaccess) ? -1 : Os::eaccess(path, mode); }
 
 int FailingOs::unlink(const char* path) { return fails(FileCall::unlink) ? -1 : Os::unlink(path); }
+
+int FailingOs::duplicate(int fd) { return fails(FileCall::duplicate) ? -1 : Os::duplicate(fd); }
 
 }  // namespace tndm::testing

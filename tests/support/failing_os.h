@@ -19,7 +19,9 @@
 
 namespace tndm::testing {
 
-enum class FileCall { open, read, pread, pwrite, fstat, ftruncate, fsync, close, flock, lock_region, stat, eaccess, unlink };
+enum class FileCall {
+  open, read, pread, pwrite, fstat, ftruncate, fsync, close, flock, lock_region, stat, eaccess, unlink, duplicate
+};
 const char* name_of(FileCall call);
 
 // A set of FileCall kinds.
@@ -77,6 +79,7 @@ class FailingOs : public Os {
   int lock_region(int fd, int command, struct flock* lock) override;
   int eaccess(const char* path, int mode) override;
   int unlink(const char* path) override;
+  int duplicate(int fd) override;
 
  private:
   struct Counts;
