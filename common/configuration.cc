@@ -4,6 +4,21 @@
 
 namespace tndm {
 
+std::array<std::string*, 22> Configuration::text_items() {
+  return {&first_pcboard_sys,   &reserved_2,           &second_pcboard_sys, &second_users_file,  &second_pwrd_file,
+          &callers_log,         &not_found_flag_file,  &not_found_display,  &new_user_flag_file, &new_user_display,
+          &launch_command,      &alias_file,           &lock_policy,        &locked_display,     &allow_policy,
+          &not_allowed_display, &first_call_flag_file, &reserved_18,        &reserved_19,        &log_mode,
+          &port_setting,        &second_board_name};
+}
+
+std::array<const std::string*, 22> Configuration::text_items() const {
+  std::array<std::string*, 22> items = const_cast<Configuration*>(this)->text_items();
+  std::array<const std::string*, 22> read_only;
+  for (size_t i = 0; i < items.size(); ++i) read_only[i] = items[i];
+  return read_only;
+}
+
 Configuration read_configuration(std::string_view path, int channel, Access access) {
   Configuration c;
   read_configuration_into(c, path, channel, access);
@@ -12,14 +27,7 @@ Configuration read_configuration(std::string_view path, int channel, Access acce
 
 void read_configuration_into(Configuration& c, std::string_view path, int channel, Access access) {
   open_file(path, channel, FileKind::text_input, access, Sharing::shared);
-  std::array<std::string*, 22> items = {
-      &c.first_pcboard_sys,   &c.reserved_2,          &c.second_pcboard_sys, &c.second_users_file,
-      &c.second_pwrd_file,    &c.callers_log,         &c.not_found_flag_file, &c.not_found_display,
-      &c.new_user_flag_file,  &c.new_user_display,    &c.launch_command,     &c.alias_file,
-      &c.lock_policy,         &c.locked_display,      &c.allow_policy,       &c.not_allowed_display,
-      &c.first_call_flag_file, &c.reserved_18,        &c.reserved_19,        &c.log_mode,
-      &c.port_setting,        &c.second_board_name};
-  for (std::string* item : items) *item = read_line(channel);
+  for (std::string* item : c.text_items()) *item = read_line(channel);
   c.reserved_23 = read_number_item(channel);
   close_file(channel);
 }

@@ -3,6 +3,7 @@
 // is a 16-bit number. Its meaning comes from its line number only.
 #pragma once
 
+#include <array>
 #include <string>
 #include <string_view>
 
@@ -34,6 +35,10 @@ struct Configuration {
   std::string port_setting;         // 21
   std::string second_board_name;    // 22
   int reserved_23 = 0;              // 23
+
+  // Items 1 to 22, the text lines, in their order in the file.
+  std::array<std::string*, 22> text_items();
+  std::array<const std::string*, 22> text_items() const;
 };
 
 // A display or flag file item is configured when it is longer than 2 characters.

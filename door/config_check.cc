@@ -18,14 +18,7 @@ namespace {
 constexpr const char* kDoorGivesUp = "the door shows \"Error in reading TNDM.CFG file\" and ends";
 
 std::string item_text(const Configuration& c, int number) {
-  const std::array<const std::string*, 22> texts = {
-      &c.first_pcboard_sys,   &c.reserved_2,          &c.second_pcboard_sys,  &c.second_users_file,
-      &c.second_pwrd_file,    &c.callers_log,         &c.not_found_flag_file, &c.not_found_display,
-      &c.new_user_flag_file,  &c.new_user_display,    &c.launch_command,      &c.alias_file,
-      &c.lock_policy,         &c.locked_display,      &c.allow_policy,        &c.not_allowed_display,
-      &c.first_call_flag_file, &c.reserved_18,        &c.reserved_19,         &c.log_mode,
-      &c.port_setting,        &c.second_board_name};
-  return number == kConfigurationItems ? std::to_string(c.reserved_23) : *texts.at(number - 1);
+  return number == kConfigurationItems ? std::to_string(c.reserved_23) : *c.text_items().at(number - 1);
 }
 
 // The file's lines as the runtime reads them (CR, CR LF or LF ends, nothing
