@@ -146,6 +146,10 @@ TEST_F(DoorCheck, EachMistakeIsFoundWithItsLineNumber) {
       {"FIFO as a display", {{10, "NEWUSER.TXT"}}, [&] { ::mkfifo((dir / "NEWUSER.TXT").c_str(), 0644); },
        "fails: line 10: NEWUSER.TXT is a FIFO, a socket or a device, not a file: a new user's run would end with "
        "error 75"},
+      {"empty launch command", {{11, ""}}, {}, "warning: line 11: empty: tndm$.bat would hold only the launch options"},
+      {"missing first PCBOARD.SYS", {}, [&] { std::filesystem::remove(dir / "PCB1/PCBOARD.SYS"); },
+       "fails: line 1: PCB1/PCBOARD.SYS is missing: every run would end with error 5 (Illegal function call) at "
+       "line 41"},
       {"new-user flag file unnamed", {{9, ""}}, {},
        "fails: line 9: no file name: a new user's run would end with error 52 (Bad file name or number) at line 400"},
       {"missing configuration", {}, [&] { std::filesystem::remove(dir / "tndm.cfg"); },
@@ -202,6 +206,7 @@ TEST_F(DoorCheck, WhatTheCheckPredictsIsWhatTheDoorReports) {
     std::function<void()> set_up;
   } cases[] = {
       {"missing PWRD file", {}, [&] { std::filesystem::remove(dir / "PCB2/PWRD"); }},
+      {"missing first PCBOARD.SYS", {}, [&] { std::filesystem::remove(dir / "PCB1/PCBOARD.SYS"); }},
       {"unmapped drive for the first PCBOARD.SYS", {{1, "D:\\PCBOARD.SYS"}}, {}},
       {"USERS file is a folder", {{4, "PCB1"}}, {}},
       {"alias file in a missing folder", {{12, "NODIR\\TNDM.NAM"}}, {}},
