@@ -68,4 +68,8 @@ long AliasFile::append_record(std::string_view bytes, const AppendLock&) {
   return n;
 }
 
+void AliasFile::complete_head_records(const AppendLock&) {
+  for (long n = count_on_disk() + 1; n <= kHeadRecords; ++n) write_record(n, head_record_text());
+}
+
 }  // namespace tndm

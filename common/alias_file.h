@@ -87,6 +87,11 @@ class AliasFile {
   // The same under an append lock the caller already holds on this file, for
   // a caller that checks the file before it appends.
   long append_record(std::string_view bytes, const AppendLock& held);
+  // Under the append lock the caller holds: writes the head records the file
+  // lacks (a missing or new file has none), so that what is appended next is
+  // a pair at record 4 or later, where every program looks for pairs. Records
+  // already there are left as they are.
+  void complete_head_records(const AppendLock& held);
   // The count taken afresh from the file's length.
   long count_on_disk() const;
 

@@ -108,6 +108,9 @@ void record_pair(RecorderRun& run) {
   run.pair_known = pair_known(run.alias, run.alias.count_on_disk(), run.first_board_name, run.newest_user_name,
                               run.alias_count + 1);
   if (run.pair_known) return;
+  // A pair written into a file without its head records would stand where no
+  // program looks for pairs, and the manager's set-up would write over it.
+  run.alias.complete_head_records(lock);
   run.alias.append_record(new_pair_record(run.first_board_name, run.newest_user_name, run.new_pair), lock);
 }
 

@@ -55,12 +55,23 @@ TEST_F(RecorderPair, PairGoesAfterExistingPairsAndTheLineAfterExistingLines) {
   EXPECT_EQ(board.read("CALLERS"), board_line + added_line(kCaller, kNewUser));
 }
 
-TEST_F(RecorderPair, MissingAliasFileIsCreatedAndThePairIsRecord1) {
+// The pair goes after the head records, where the door and the manager look
+// for pairs: never at record 1, which the manager's set-up would write over.
+TEST_F(RecorderPair, MissingAliasFileGetsItsHeadRecordsAndThePairIsRecord4) {
   ProgramRun run = board.run();
 
   EXPECT_EQ(run.exit_code, 0);
-  EXPECT_EQ(board.read("ALIAS.DAT"), alias_record(kCaller, kNewUser, 'N', 'N'));
+  EXPECT_EQ(board.read("ALIAS.DAT"), alias_head_records() + alias_record(kCaller, kNewUser, 'N', 'N'));
   EXPECT_EQ(board.read("CALLERS"), added_line(kCaller, kNewUser));
+}
+
+TEST_F(RecorderPair, ShortAliasFileKeepsWhatItHoldsAndGetsTheHeadRecordsItLacks) {
+  const std::string first_head = alias_head_records().substr(0, 52);
+  board.write("ALIAS.DAT", first_head);
+  ProgramRun run = board.run();
+
+  EXPECT_EQ(run.exit_code, 0);
+  EXPECT_EQ(board.read("ALIAS.DAT"), alias_head_records() + alias_record(kCaller, kNewUser, 'N', 'N'));
 }
 
 TEST_F(RecorderPair, FlagsComeFromTheWholePolicyLines) {
