@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "common/alias_file.h"
+#include "common/pack_marker.h"
 #include "common/file_access.h"
 #include "common/new_pair_flags.h"
 #include "common/run_error.h"
@@ -61,6 +62,27 @@ std::string check_users(CheckReport& report, const Configuration& c) {
   return check.verdict;
 }
 
+// A marker beside the alias file: a pack that was stopped, which the next
+// program that opens the file finishes from the backup the marker names.
+void check_pack_marker(CheckReport& report, const std::string& alias_file) {
+  try {
+    if (!pack_marker_present(alias_file)) return;
+    const std::string backup = marked_backup(alias_file);
+    if (backup.empty())
+      report.warn(12, "a pack stopped before it touched the file left its marker; the next run removes it");
+    else if (probe_file(backup).type != EntryType::regular)
+      report.fail(12, "a stopped pack's marker names the backup " + backup + ", which is gone: every caller's run " +
+                          "but the sysop's would end with error 53 (" + error_text(error::file_not_found) +
+                          ") at line " + std::to_string(location::alias_lookup) +
+                          "; put the backup back, or remove the marker if the alias file is whole");
+    else
+      report.warn(12, "a pack was stopped: the next program that opens the file finishes it from " + backup);
+  } catch (const RunError& failure) {
+    report.fail(12, "the marker of a stopped pack cannot be read: error " + std::to_string(failure.number()) + " (" +
+                        error_text(failure.number()) + ")");
+  }
+}
+
 std::string check_alias_file(CheckReport& report, const RunState& state) {
   const std::string& value = state.config.alias_file;
   if (state.no_alias_file) {
@@ -82,6 +104,7 @@ std::string check_alias_file(CheckReport& report, const RunState& state) {
     report.warn(12, std::to_string(check.probe.size) + " bytes are not a whole number of " +
                         std::to_string(kAliasRecordLength) + "-byte records (a torn record at the end): " +
                         "the programs count " + std::to_string(records));
+  check_pack_marker(report, value);
   return check.verdict;
 }
 

@@ -27,7 +27,8 @@ class DoorCheck : public DoorTest {
 
   // Puts the installation back as the fixture laid it out.
   void reset() {
-    for (const char* name : {"PCB1/CALLERS", "tndm$.bat", "NEWUSER.TXT", "LOCKED.TXT", "NEWUSER.FLG", "FIRSTCAL.FLG"})
+    for (const char* name : {"PCB1/CALLERS", "tndm$.bat", "NEWUSER.TXT", "LOCKED.TXT", "NEWUSER.FLG", "FIRSTCAL.FLG",
+                             "TNDM.NAM.PACKING", "TNDM.BAK"})
       std::filesystem::remove(dir / name);
     configure();
     write("PCB1/PCBOARD.SYS", pcboard_sys(caller));
@@ -126,6 +127,10 @@ TEST_F(DoorCheck, EachMistakeIsFoundWithItsLineNumber) {
       {"alias file with a torn record", {}, [&] { write("TNDM.NAM", std::string(181, 'X')); },
        "warning: line 12: 181 bytes are not a whole number of 52-byte records (a torn record at the end): the "
        "programs count 3"},
+      {"a stopped pack's marker", {}, [&] { write("TNDM.NAM.PACKING", "TNDM.BAK\r\n"); write("TNDM.BAK", ""); },
+       "warning: line 12: a pack was stopped: the next program that opens the file finishes it from "},
+      {"a stopped pack's marker whose backup is gone", {}, [&] { write("TNDM.NAM.PACKING", "TNDM.BAK\r\n"); },
+       "fails: line 12: a stopped pack's marker names the backup "},
       {"alias file of one character", {{12, "X"}}, {},
        "warning: line 12: 1 character: the door uses no alias file, but tndmlink and tndmmgr open a file \"X\""},
       {"fewer than 23 lines", {}, [&] { write("tndm.cfg", lines22); },
@@ -210,6 +215,7 @@ TEST_F(DoorCheck, WhatTheCheckPredictsIsWhatTheDoorReports) {
       {"unmapped drive for the first PCBOARD.SYS", {{1, "D:\\PCBOARD.SYS"}}, {}},
       {"USERS file is a folder", {{4, "PCB1"}}, {}},
       {"alias file in a missing folder", {{12, "NODIR\\TNDM.NAM"}}, {}},
+      {"a stopped pack's marker whose backup is gone", {}, [&] { write("TNDM.NAM.PACKING", "TNDM.BAK\r\n"); }},
   };
   std::regex prediction("fails: line \\d+: .* would end with error (\\d+) \\(.*\\) at line (\\d+)");
   for (const Case& c : cases) {
