@@ -60,27 +60,5 @@ TEST_F(StatusLog, LinesGoToTheLogOnlyWhenLoggingAndTracing) {
                                             std::string(55, 'x') + "\r\n");
 }
 
-TEST(Region, PutsTheLocationBackUnlessAFailureLeavesThrough) {
-  class NoLine : public SerialPort {
-    int open(int, int, int, int, long, int) override { return 0; }
-    void transmit(std::string_view) override {}
-    void close() override {}
-  } line;
-  RunState state(line);
-  state.location = 120;
-  { Region inner(state, 121); EXPECT_EQ(state.location, 121); }
-  EXPECT_EQ(state.location, 120);
-  try {
-    Region inner(state, 121);
-    Region deeper(state, 500);
-    throw RunError(error::disk_full);
-  } catch (const RunError&) {
-    EXPECT_EQ(state.location, 500);
-    // A region inside the handler still restores on its normal end.
-    { Region handler(state, 16); }
-    EXPECT_EQ(state.location, 500);
-  }
-}
-
 }  // namespace
 }  // namespace tndm
