@@ -35,6 +35,6 @@ int main(int argc, char** argv) {
   // After Q and after the error exit the last screen stays visible.
   terminal.restore_showing_screen();
   if (outcome.end == tndm::ManagerEnd::fatal)
-    tndm::fatal_report(outcome.error_number, tndm::kManagerLocation, "TNDMMGR");
+    tndm::fatal_report(outcome.error_number, outcome.location, "TNDMMGR");
   tndm::end_program();
 }

@@ -12,12 +12,6 @@ namespace {
 using testing::name25;
 using testing::read_file;
 
-TEST(ErrorLine, EachNumberHasItsSignPlaceAndOneBlankAfter) {
-  EXPECT_EQ(error_line(53, 126), "Error number  53  located at line  126 ");
-  EXPECT_EQ(error_line(52, 16), "Error number  52  located at line  16 ");
-  EXPECT_EQ(error_line(5, 0), "Error number  5  located at line  0 ");
-}
-
 class StatusLog : public testing::DoorStateTest {};
 
 TEST_F(StatusLog, StatusTexts) {

@@ -53,7 +53,7 @@ inline void manager_program(const std::string& keys) {
   ScriptedKeyboard keyboard(keys);
   ManagerOutcome outcome = run_manager(screen, keyboard);
   console().write_line(screen.dump());
-  if (outcome.end == ManagerEnd::fatal) fatal_report(outcome.error_number, kManagerLocation, "TNDMMGR");
+  if (outcome.end == ManagerEnd::fatal) fatal_report(outcome.error_number, outcome.location, "TNDMMGR");
   end_program();
 }
 
