@@ -35,10 +35,6 @@ std::string status_text(const RunState& state, int code, int error_number, long 
   }
 }
 
-std::string error_line(int error_number, long location) {
-  return "Error number " + number_as_written(error_number) + " located at line " + number_as_written(location);
-}
-
 void open_log(RunState& state) {
   ErrorLocation region(state.location, location::log_and_hand_off);
   open_callers_log(state.config.callers_log, kLogChannel);
