@@ -7,7 +7,7 @@
 #include <ctime>
 
 #include "door_fixture.h"
-#include "support/spawned_program.h"
+#include "support/child_process.h"
 
 namespace tndm::testing {
 namespace {
@@ -21,8 +21,10 @@ class DoorStandardStreams : public DoorTest {
   // and the end for the status 1 line.
   int run_with(StandardDescriptors standard) {
     started_ = minutes_now();
-    SpawnedProgram door(built_program("tndm"), {}, dir.path(), door_environment({}), standard);
-    int exit_code = door.wait(60);
+    ChildProcess door(
+        {.directory = dir.path(), .environment = door_environment({}), .standard = standard, .own_process_group = true},
+        built_program("tndm"), {});
+    int exit_code = door.wait(60).exit_code;
     ended_ = minutes_now();
     return exit_code;
   }
