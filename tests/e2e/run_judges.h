@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "support/program_child.h"
+#include "support/child_process.h"
 #include "support/file_tree.h"
 
 namespace tndm::testing {
