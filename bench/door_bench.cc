@@ -95,7 +95,7 @@ class DoorBoard {
   long records_;
 };
 
-// The built door's own peak memory for one run.
+// The built door's own peak memory, the larger of two runs.
 long door_peak_kib(const DoorBoard& board) {
   return built_program_peak_kib(
       "tndm", board.directory(), [&] { board.refresh(); }, [&] { return board.handed_on(); },

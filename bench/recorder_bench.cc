@@ -91,7 +91,7 @@ class RecorderBenchBoard {
   long alias_length_;
 };
 
-// The built recorder's own peak memory for one run.
+// The built recorder's own peak memory, the larger of two runs.
 long recorder_peak_kib(const RecorderBenchBoard& board) {
   return built_program_peak_kib(
       "tndmlink", board.directory(), [&] { board.refresh(); }, [&] { return board.appended(); },
