@@ -24,7 +24,7 @@ int out_of_the_way(int fd) { return ::fcntl(fd, F_DUPFD_CLOEXEC, 100); }
 // In the child: puts the chosen descriptors on 0, 1 and 2.
 void place_standard(const StandardDescriptors& standard, int collected_fd) {
   int sources[3] = {standard.input, standard.output, standard.error};
-  std::vector<int> copies;
+  int copies[3] = {-1, -1, -1};
   for (int target = 0; target < 3; ++target) {
     int& source = sources[target];
     if (source == target || source == kClosed) continue;
@@ -35,7 +35,7 @@ void place_standard(const StandardDescriptors& standard, int collected_fd) {
     } else {
       source = out_of_the_way(source == kCollected ? collected_fd : source);
     }
-    copies.push_back(source);
+    copies[target] = source;
   }
   for (int target = 0; target < 3; ++target) {
     if (sources[target] == kClosed) {
@@ -46,7 +46,8 @@ void place_standard(const StandardDescriptors& standard, int collected_fd) {
       ::dup2(sources[target], target);
     }
   }
-  for (int copy : copies) ::close(copy);
+  for (int copy : copies)
+    if (copy >= 0) ::close(copy);
 }
 
 // In the child, everything but the body or the exec.
