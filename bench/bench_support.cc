@@ -42,4 +42,10 @@ bool report_ratio(const std::string& name, double ratio, double limit) {
   return ok;
 }
 
+bool report_memory(const std::string& name, long small_kib, long large_kib) {
+  bool flat = large_kib <= small_kib + 16;
+  std::printf("%-48s %ld KiB -> %ld KiB%s\n", name.c_str(), small_kib, large_kib, flat ? "" : "  GROWS");
+  return flat;
+}
+
 }  // namespace tndm::bench

@@ -4,7 +4,7 @@
 // files. And the peak memory of the built door, tndm, with 100 and with 32767
 // records and pairs.
 //
-// How it is timed: the door's pass (run_door, as main calls it) runs in a
+// How it is timed: the door's pass (door_main, as main calls it) runs in a
 // forked child, timed from the fork to the wait, and so does the plain read:
 // a child that reads both files start to end and exits. Both sides pay the
 // same start and end of a small process (fork, page faults, exit, wait),
@@ -21,41 +21,30 @@
 // run takes the same path and leaves the same three log lines.
 #include <unistd.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "bench_support.h"
 #include "board_files.h"
-#include "child_run.h"
+#include "child_timing.h"
 #include "common/callers_log.h"
-#include "common/run_error.h"
 #include "common/user_record.h"
-#include "door/driver.h"
-#include "door/status_log.h"
+#include "door/door_main.h"
 #include "platform/console.h"
 #include "platform/pause.h"
 #include "platform/serial_kit.h"
+#include "support/main_arguments.h"
 
 using namespace tndm;
 using namespace tndm::bench;
 
 namespace {
 
-constexpr long kLargest = 32767;
-constexpr long kSmall = 100;
-constexpr int kRounds = 40;
 const std::string kCaller = "JOHN SMITH";
 const std::string kAccount = "JOHN DOE";
-
-class DiscardingConsole : public Console {
- public:
-  void clear() override {}
-  void write_line(std::string_view) override {}
-  void write(std::string_view) override {}
-};
 
 // One installation whose caller is in the last USERS record and the last pair.
 class DoorBoard {
@@ -74,20 +63,17 @@ class DoorBoard {
     cut_file(dir_ / "CALLERS", 0);
   }
 
-  // The door's whole pass, in the installation's directory, as main runs it.
+  // The door's whole pass, in the installation's directory, as main runs it
+  // on the serial port (the caller is local, so it is never opened).
   void run_door_pass() const {
     if (::chdir(dir_.path().c_str()) != 0) std::exit(3);
     DiscardingConsole quiet;
     CountingPause pauses;
     set_console(&quiet);
     set_pause(&pauses);
-    SerialKit serial;
-    RunState state(serial);
-    try {
-      run_door(state, "");
-    } catch (const RunError& failure) {
-      handle_failure(state, failure);
-    }
+    testing::MainArguments arguments({"tndm"});
+    std::exit(door_main(arguments.argc(), arguments.argv(),
+                        [](int) { return CallerLine{std::make_unique<SerialKit>(), ""}; }));
   }
 
   // Whether the last run took the hand-off path for the last record.
@@ -109,15 +95,11 @@ class DoorBoard {
   long records_;
 };
 
-// The built door's own peak memory for one run.
+// The built door's own peak memory, the larger of two runs.
 long door_peak_kib(const DoorBoard& board) {
-  board.refresh();
-  ChildRun run = run_built_program("tndm", board.directory());
-  if (run.exit_code != 0 || !board.handed_on()) {
-    std::fprintf(stderr, "the door did not hand the caller on (exit code %d)\n", run.exit_code);
-    std::exit(2);
-  }
-  return run.peak_kib;
+  return built_program_peak_kib(
+      "tndm", board.directory(), [&] { board.refresh(); }, [&] { return board.handed_on(); },
+      "the door did not hand the caller on");
 }
 
 }  // namespace
@@ -127,8 +109,8 @@ int main() {
   DoorBoard large(kLargest);
 
   // The built program first: its memory, the files into the page cache, the path checked.
-  long small_memory = std::max(door_peak_kib(small), door_peak_kib(small));
-  long large_memory = std::max(door_peak_kib(large), door_peak_kib(large));
+  long small_memory = door_peak_kib(small);
+  long large_memory = door_peak_kib(large);
 
   auto files = large.scanned_files();
   auto best = best_child_times_in_turns(kRounds, {{[] {}, [] {}},
@@ -142,9 +124,6 @@ int main() {
 
   bool ok = report_ratio("door hand-off, 32767 records and pairs", door / plain, 1.5);
   std::printf("%-48s %6.2f x (shown only)\n", "  the same less an empty process on both sides", (door - empty) / (plain - empty));
-  // Growth by more than a few pages would mean something grows with the files.
-  bool flat = large_memory <= small_memory + 16;
-  std::printf("%-48s %ld KiB -> %ld KiB%s\n", "tndm peak memory, 100 -> 32767 records", small_memory,
-              large_memory, flat ? "" : "  GROWS");
+  bool flat = report_memory("tndm peak memory, 100 -> 32767 records", small_memory, large_memory);
   return ok && flat ? 0 : 1;
 }

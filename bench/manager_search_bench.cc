@@ -7,10 +7,11 @@
 // scripted keyboard types "S", the name and Enter into run_manager, which
 // draws on a screen model. A session of its own is timed with nothing typed
 // (start-up, the first record shown, the end of input), and the search's time
-// is what the session with the search takes beyond it. Everything runs in
+// is what the session with the search takes beyond it. The timing runs in
 // this process: the manager is a long-running program, so a search is paid
 // for inside a session that has already started. The search and the plain
-// read run in turns, best of each.
+// read run in turns, best of each. The memory is that of a forked child that
+// runs the whole program as main does (manager_main) on a scripted terminal.
 //
 // The search reads the file into the runtime's read-ahead and compares the
 // names where they lie there, in one call for the whole file, so it costs
@@ -25,21 +26,22 @@
 
 #include "bench_support.h"
 #include "board_files.h"
-#include "child_run.h"
+#include "child_timing.h"
 #include "common/alias_file.h"
 #include "common/text.h"
 #include "manager/command_loop.h"
+#include "manager/manager_main.h"
+#include "platform/console.h"
 #include "platform/keyboard.h"
+#include "platform/screen_terminal.h"
 #include "platform/text_screen.h"
+#include "support/main_arguments.h"
 
 using namespace tndm;
 using namespace tndm::bench;
 
 namespace {
 
-constexpr long kLargest = 32767;
-constexpr long kSmall = 100;
-constexpr int kRounds = 40;
 const std::string kWanted = "LAST CALLER";
 
 // An alias file whose last pair is the wanted one, and the manager's tndM.CFG.
@@ -62,6 +64,18 @@ class ManagerBoard {
       std::exit(2);
     }
     return screen;
+  }
+
+  // The whole program, as main runs it, in the board's directory with
+  // `typed` on a scripted terminal; ends the process.
+  [[noreturn]] void run_program(const std::string& typed) const {
+    if (::chdir(dir_.path().c_str()) != 0) std::exit(3);
+    DiscardingConsole quiet;  // the terminal's last screen
+    set_console(&quiet);
+    testing::MainArguments arguments({"tndmmgr"});
+    TextScreen screen;
+    ScriptedTerminal terminal(screen, typed);
+    std::exit(manager_main(arguments.argc(), arguments.argv(), screen, terminal));
   }
 
   // Whether the screen shows the last record, the one searched for.
@@ -88,10 +102,10 @@ int main() {
     std::fprintf(stderr, "the search did not find the last record\n");
     return 2;
   }
-  // The peak memory of a forked child that opens a session and searches (the
-  // built tndmmgr needs a terminal).
-  long small_memory = run_child([&] { small.session(kSearch); }).peak_kib;
-  long large_memory = run_child([&] { large.session(kSearch); }).peak_kib;
+  // The peak memory of a forked child that runs the program and searches
+  // (the built tndmmgr needs a real terminal).
+  long small_memory = run_child([&] { small.run_program(kSearch); }).peak_kib;
+  long large_memory = run_child([&] { large.run_program(kSearch); }).peak_kib;
 
   std::vector<std::string> alias = {large.alias_path()};
   double plain = 1e9, searching = 1e9, idle = 1e9;
@@ -103,8 +117,6 @@ int main() {
 
   bool ok = report_ratio("manager S search, 32767 pairs", (searching - idle) / plain, 1.5);
   std::printf("%-48s %6.2f x (shown only)\n", "  the whole session with the search", searching / plain);
-  bool flat = large_memory <= small_memory + 16;
-  std::printf("%-48s %ld KiB -> %ld KiB%s\n", "manager session peak memory, 100 -> 32767 pairs", small_memory,
-              large_memory, flat ? "" : "  GROWS");
+  bool flat = report_memory("manager session peak memory, 100 -> 32767 pairs", small_memory, large_memory);
   return ok && flat ? 0 : 1;
 }

@@ -6,7 +6,7 @@
 // fair measure). And the peak memory of the built recorder, tndmlink, with
 // 100 and with 32767 records and pairs.
 //
-// Timed as the door is (door_bench.cc): the recorder's pass (run_recorder,
+// Timed as the door is (door_bench.cc): the recorder's pass (recorder_main,
 // as main calls it) in a forked child from the fork to the wait, in turns
 // with the plain reads in forked children, best of each. Before each run the
 // alias file is cut back to its pairs and the CALLERS log emptied, so every
@@ -15,37 +15,27 @@
 // reading (a copy of every record, say).
 #include <unistd.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
 #include "bench_support.h"
 #include "board_files.h"
-#include "child_run.h"
+#include "child_timing.h"
 #include "common/alias_file.h"
 #include "common/user_record.h"
 #include "platform/clock.h"
 #include "platform/console.h"
-#include "recorder/recorder_run.h"
+#include "recorder/recorder_main.h"
+#include "support/main_arguments.h"
 
 using namespace tndm;
 using namespace tndm::bench;
 
 namespace {
 
-constexpr long kLargest = 32767;
-constexpr long kSmall = 100;
-constexpr int kRounds = 40;
 const std::string kCaller = "NEW CALLER";
 const std::string kNewUser = "NEW USER";
-
-class DiscardingConsole : public Console {
- public:
-  void clear() override {}
-  void write_line(std::string_view) override {}
-  void write(std::string_view) override {}
-};
 
 // Today as YYMMDD, the day a registration writes into its record.
 std::string today_yymmdd() {
@@ -78,7 +68,8 @@ class RecorderBenchBoard {
     if (::chdir(dir_.path().c_str()) != 0) std::exit(3);
     DiscardingConsole quiet;
     set_console(&quiet);
-    run_recorder();
+    testing::MainArguments arguments({"tndmlink"});
+    std::exit(recorder_main(arguments.argc(), arguments.argv()));
   }
 
   // Whether the last run scanned to the end and appended the pair.
@@ -100,15 +91,11 @@ class RecorderBenchBoard {
   long alias_length_;
 };
 
-// The built recorder's own peak memory for one run.
+// The built recorder's own peak memory, the larger of two runs.
 long recorder_peak_kib(const RecorderBenchBoard& board) {
-  board.refresh();
-  ChildRun run = run_built_program("tndmlink", board.directory());
-  if (run.exit_code != 0 || !board.appended()) {
-    std::fprintf(stderr, "the recorder did not append the pair (exit code %d)\n", run.exit_code);
-    std::exit(2);
-  }
-  return run.peak_kib;
+  return built_program_peak_kib(
+      "tndmlink", board.directory(), [&] { board.refresh(); }, [&] { return board.appended(); },
+      "the recorder did not append the pair");
 }
 
 }  // namespace
@@ -118,8 +105,8 @@ int main() {
   RecorderBenchBoard large(kLargest);
 
   // The built program first: its memory, the files into the page cache, the path checked.
-  long small_memory = std::max(recorder_peak_kib(small), recorder_peak_kib(small));
-  long large_memory = std::max(recorder_peak_kib(large), recorder_peak_kib(large));
+  long small_memory = recorder_peak_kib(small);
+  long large_memory = recorder_peak_kib(large);
 
   std::vector<std::string> both = {large.alias_path(), large.users_path()};
   std::vector<std::string> alias = {large.alias_path()};
@@ -135,8 +122,6 @@ int main() {
 
   bool ok = report_ratio("recorder scan and append, 32767 pairs", recorder / plain_alias, 2.5);
   std::printf("%-48s %6.2f x (shown only)\n", "  against reading the alias and USERS files", recorder / plain_both);
-  bool flat = large_memory <= small_memory + 16;
-  std::printf("%-48s %ld KiB -> %ld KiB%s\n", "tndmlink peak memory, 100 -> 32767 records", small_memory,
-              large_memory, flat ? "" : "  GROWS");
+  bool flat = report_memory("tndmlink peak memory, 100 -> 32767 records", small_memory, large_memory);
   return ok && flat ? 0 : 1;
 }

@@ -28,6 +28,10 @@ void end_program() {
   std::exit(0);
 }
 
+std::string error_line(int error_number, long location) {
+  return "Error number " + number_as_written(error_number) + " located at line " + number_as_written(location);
+}
+
 void fatal_report(int error_number, long line, std::string_view module) {
   std::string report = "\n";
   report += error_text(error_number);

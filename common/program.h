@@ -1,5 +1,6 @@
-// How a program starts and ends: its command line, its normal end and the
-// fatal report that ends it when its error handler itself fails.
+// How a program starts and ends: its command line, its normal end, the error
+// line its handler shows, and the fatal report that ends it when its error
+// handler itself fails.
 #pragma once
 
 #include <string>
@@ -15,6 +16,11 @@ std::string command_tail(int argc, char** argv);
 // Closes every open channel, writing what is held, and ends the process with
 // exit code 0.
 [[noreturn]] void end_program();
+
+// The error line of the door's and the manager's handlers: "Error number ",
+// the error number, " located at line ", the location, each number with its
+// sign place and one blank after: "Error number  53  located at line  126 ".
+std::string error_line(int error_number, long location);
 
 // Writes the fatal report for `error_number` at `line` of `module` to the
 // screen ("Input past end of file in line 500 of module TNDM" and a location

@@ -1,6 +1,7 @@
 #include "door/alias_policy.h"
 
 #include "common/alias_file.h"
+#include "common/error_location.h"
 #include "common/file_access.h"
 #include "door/display_file.h"
 #include "door/status_log.h"
@@ -8,7 +9,7 @@
 namespace tndm {
 
 void look_up_alias(RunState& state) {
-  Region region(state, location::alias_lookup);
+  ErrorLocation region(state.location, location::configuration_and_alias);
   if (state.no_alias_file) {
     state.second_account_name = state.caller_name;
     trace(state, "  No Alias in Use");
@@ -30,7 +31,7 @@ void look_up_alias(RunState& state) {
 }
 
 void run_new_user_stage(RunState& state) {
-  Region region(state, location::new_user);
+  ErrorLocation region(state.location, location::new_user_and_date);
   state.new_user = true;
   report_status(state, 3);
   close_file(kWorkChannel);
@@ -42,16 +43,16 @@ void run_new_user_stage(RunState& state) {
 }
 
 void run_locked_out_stage(RunState& state) {
-  Region region(state, location::locked_out);
+  ErrorLocation region(state.location, location::loading_and_locked_out);
   if (state.shows_locked) show_display_file(state, state.config.locked_display, FinalPause::no);
   end_with_status(state, 6);
 }
 
 void run_not_allowed_stage(RunState& state) {
-  Region region(state, location::not_allowed_display);
+  ErrorLocation region(state.location, location::not_allowed_display);
   close_file(kWorkChannel);
   if (state.shows_not_allowed) show_display_file(state, state.config.not_allowed_display);
-  state.location = location::not_allowed_status;
+  ErrorLocation status(state.location, location::not_allowed_status);
   end_with_status(state, 7);
 }
 

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "common/error_location.h"
 #include "common/run_error.h"
 #include "common/text.h"
 #include "door/hand_off.h"
@@ -39,14 +40,14 @@ int base_address_of(std::string_view port_setting) {
 }
 
 void set_up_serial(RunState& state) {
-  Region region(state, location::serial_set_up);
+  ErrorLocation region(state.location, location::not_found_and_line);
   state.port_value = port_value_of(state.com_port);
   std::string trace_text = " Opening COM" + number_text(state.port_value) + " at " + state.port_speed;
   int irq = 0;
   if (names_irq(state.config.port_setting)) {
     irq = irq_of(state.config.port_setting);
     trace_text += " using IRQ" + number_text(irq);
-    Region parsing(state, location::log_routines);
+    ErrorLocation parsing(state.location, location::log_and_port_address);
     state.port_value = base_address_of(state.config.port_setting);
   }
   if (!state.link_name.empty()) trace_text += " via " + state.link_name;
@@ -55,12 +56,12 @@ void set_up_serial(RunState& state) {
   state.serial_set_up = true;
   if (const int failure = state.serial.open(state.port_value, irq, 0, 0, 0, 0); failure != 0)
     throw RunError(error_from_errno(failure));
-  Region speed(state, location::loading);
+  ErrorLocation speed(state.location, location::loading_and_locked_out);
   state.launch_options = remote_launch_options(state.port_speed, state.error_corrected);
 }
 
 void show_loading_message(RunState& state) {
-  Region region(state, location::loading);
+  ErrorLocation region(state.location, location::loading_and_locked_out);
   if (state.local_mode) {
     state.launch_options = kLocalLaunchOptions;
     console().write_line("Loading " + state.config.second_board_name);

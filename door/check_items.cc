@@ -55,7 +55,7 @@ std::string check_display(CheckReport& report, int line, std::string_view value,
 
 std::string check_users(CheckReport& report, const Configuration& c) {
   FileUse use{.reads = true, .writes = true, .missing_note = "every caller with a pair would be not found",
-              .location = location::users_search, .runs = "a known caller's run"};
+              .location = location::users_and_door_info, .runs = "a known caller's run"};
   FileCheck check = check_file(report, 4, c.second_users_file, use);
   if (check.probe.type == EntryType::regular)
     check.verdict += ", " + std::to_string(count_records(check.probe.size, kUserRecordLength)) + " records";
@@ -73,7 +73,7 @@ void check_pack_marker(CheckReport& report, const std::string& alias_file) {
     else if (probe_file(backup).type != EntryType::regular)
       report.fail(12, "a stopped pack's marker names the backup " + backup + ", which is gone: every caller's run " +
                           "but the sysop's would end with error 53 (" + error_text(error::file_not_found) +
-                          ") at line " + std::to_string(location::alias_lookup) +
+                          ") at line " + std::to_string(location::configuration_and_alias) +
                           "; put the backup back, or remove the marker if the alias file is whole");
     else
       report.warn(12, "a pack was stopped: the next program that opens the file finishes it from " + backup);
@@ -95,7 +95,7 @@ std::string check_alias_file(CheckReport& report, const RunState& state) {
     return "no alias file: each caller's own name is looked up in the USERS file";
   }
   FileUse use{.reads = true, .writes = true, .missing_note = "every caller would be handed on as a new user",
-              .location = location::alias_lookup, .runs = "every caller's run but the sysop's"};
+              .location = location::configuration_and_alias, .runs = "every caller's run but the sysop's"};
   FileCheck check = check_file(report, 12, value, use);
   if (check.probe.type != EntryType::regular) return check.verdict;
   long records = count_records(check.probe.size, kAliasRecordLength);
@@ -110,7 +110,7 @@ std::string check_alias_file(CheckReport& report, const RunState& state) {
 
 std::string check_launch(CheckReport& report, const Configuration& c) {
   if (c.launch_command.empty()) report.warn(11, "empty: tndm$.bat would hold only the launch options");
-  FileUse use{.writes = true, .location = location::hand_off, .runs = "every hand-off"};
+  FileUse use{.writes = true, .location = location::log_and_hand_off, .runs = "every hand-off"};
   return visible(c.launch_command + " /C:7") + " for a remote caller at 38400, " +
          visible(c.launch_command + kLocalLaunchOptions) + " at the console, into " +
          check_file(report, 11, kLaunchBatchName, use).verdict;
@@ -155,41 +155,44 @@ void check_items(CheckReport& report, const RunState& state) {
                      .location = location::first_door_info, .runs = "every run"};
   report.item(1, c.first_pcboard_sys, check_file(report, 1, c.first_pcboard_sys, first_info).verdict);
   report.item(2, c.reserved_2, "not used");
-  FileUse second_info{.writes = true, .location = location::hand_off, .runs = "every hand-off"};
+  FileUse second_info{.writes = true, .location = location::log_and_hand_off, .runs = "every hand-off"};
   report.item(3, c.second_pcboard_sys, check_file(report, 3, c.second_pcboard_sys, second_info).verdict);
   report.item(4, c.second_users_file, check_users(report, c));
-  FileUse pwrd{.reads = true, .missing_error = error::file_not_found, .location = location::level_limits,
+  FileUse pwrd{.reads = true, .missing_error = error::file_not_found, .location = location::user_update_and_levels,
                .runs = "a known caller's run"};
   report.item(5, c.second_pwrd_file, check_file(report, 5, c.second_pwrd_file, pwrd).verdict);
-  FileUse log{.writes = true, .location = location::log_opening, .runs = "every run",
+  FileUse log{.writes = true, .location = location::log_and_hand_off, .runs = "every run",
               .failure_note = "with the fatal report and exit code 255"};
   report.item(6, c.callers_log, check_file(report, 6, c.callers_log, log).verdict);
-  FileUse not_found_flag{.reads = true, .writes = true, .location = location::not_found, .runs = "a not-found ending"};
+  FileUse not_found_flag{.reads = true, .writes = true, .location = location::not_found_and_line,
+                         .runs = "a not-found ending"};
   report.item(7, c.not_found_flag_file,
               makes_not_found_flag(c) ? "configured: " + check_file(report, 7, c.not_found_flag_file, not_found_flag).verdict
                                       : not_configured(report, 7, c.not_found_flag_file, 2));
   report.item(8, c.not_found_display,
-              check_display(report, 8, c.not_found_display, state.shows_not_found, location::not_found,
+              check_display(report, 8, c.not_found_display, state.shows_not_found, location::not_found_and_line,
                             "a not-found ending"));
   // The door opens the new-user flag file whatever the line holds.
-  FileUse new_user_flag{.reads = true, .writes = true, .location = location::new_user, .runs = "a new user's run"};
+  FileUse new_user_flag{.reads = true, .writes = true, .location = location::new_user_and_date,
+                        .runs = "a new user's run"};
   report.item(9, c.new_user_flag_file, "always used: " + check_file(report, 9, c.new_user_flag_file, new_user_flag).verdict);
   report.item(10, c.new_user_display,
-              check_display(report, 10, c.new_user_display, state.shows_new_user, location::new_user,
+              check_display(report, 10, c.new_user_display, state.shows_new_user, location::new_user_and_date,
                             "a new user's run"));
   report.item(11, c.launch_command, check_launch(report, c));
   report.item(12, c.alias_file, check_alias_file(report, state));
   check_word(report, 13, c.lock_policy);
   report.item(13, c.lock_policy, lock_policy_verdict(state));
   report.item(14, c.locked_display,
-              check_display(report, 14, c.locked_display, state.shows_locked, location::locked_out,
+              check_display(report, 14, c.locked_display, state.shows_locked, location::loading_and_locked_out,
                             "a locked-out caller's run"));
   check_word(report, 15, c.allow_policy);
   report.item(15, c.allow_policy, allow_policy_verdict(state));
   report.item(16, c.not_allowed_display,
               check_display(report, 16, c.not_allowed_display, state.shows_not_allowed,
                             location::not_allowed_display, "a not-allowed caller's run"));
-  FileUse first_call{.writes = true, .location = location::user_update, .runs = "a first call of the day"};
+  FileUse first_call{.writes = true, .location = location::user_update_and_levels,
+                     .runs = "a first call of the day"};
   report.item(17, c.first_call_flag_file,
               state.makes_first_call_flag
                   ? "configured: " + check_file(report, 17, c.first_call_flag_file, first_call).verdict

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "common/configuration.h"
+#include "common/error_location.h"
 #include "door/alias_policy.h"
 #include "door/caller_link.h"
 #include "door/hand_off.h"
@@ -17,7 +18,7 @@ std::string_view configuration_path(std::string_view command_tail) {
 }
 
 void load_door_configuration(RunState& state, std::string_view path) {
-  Region region(state, location::configuration_read);
+  ErrorLocation region(state.location, location::configuration_and_alias);
   state.reading_configuration = true;
   read_configuration_into(state.config, path, kWorkChannel, Access::read);
   state.reading_configuration = false;
@@ -48,24 +49,24 @@ void set_option_flags(RunState& state) {
 }
 
 void run_door(RunState& state, std::string_view command_tail) {
-  state.location = 0;
+  ErrorLocation stage(state.location, 0);
   console().clear();
   std::string path(configuration_path(command_tail));
 
-  state.location = 10;
+  stage.move_to(10);
   read_door_configuration(state, path);
 
-  state.location = 15;
+  stage.move_to(15);
   open_log(state);
   {
-    Region region(state, location::log_opening);
+    ErrorLocation region(state.location, location::log_and_hand_off);
     set_option_flags(state);
   }
 
-  state.location = 40;
+  stage.move_to(40);
   load_first_door_info(state);
 
-  state.location = 50;
+  stage.move_to(50);
   if (state.sysop_call) {
     trace(state, "     Sysop going into Tandemidentity");
   } else if (state.lock_check) {
@@ -73,7 +74,7 @@ void run_door(RunState& state, std::string_view command_tail) {
     look_up_alias(state);
   }
 
-  state.location = 55;
+  stage.move_to(55);
   // The board writes "LOCAL" instead of "Local" when the sysop logs on from
   // its call-waiting screen; without it he would be handed on as a remote
   // caller with no line. No other spelling counts.
@@ -83,29 +84,29 @@ void run_door(RunState& state, std::string_view command_tail) {
   // the host named for a remote caller.
   if (state.local_mode) set_screen_stream(ScreenStream::standard_output);
 
-  state.location = 60;
+  stage.move_to(60);
   if (!state.local_mode) set_up_serial(state);
   if (state.locked) run_locked_out_stage(state);
 
-  state.location = 70;
+  stage.move_to(70);
   show_loading_message(state);
 
   if (!state.sysop_call) {
-    state.location = 90;
+    stage.move_to(90);
     if (!state.lock_check) {
       trace(state, "   Lock Check NOT set, Looking for Alias");
       look_up_alias(state);  // too late for the lock flag: locked pairs enter
     }
 
-    state.location = 100;
+    stage.move_to(100);
     if (!state.alias_found && !state.no_alias_file) run_new_user_stage(state);
 
-    state.location = 110;
+    stage.move_to(110);
     if (!state.allowed && state.allow_check && !state.no_alias_file) run_not_allowed_stage(state);
   }
 
   if (!state.new_user) {
-    state.location = 120;
+    stage.move_to(120);
     find_user(state);
     if (state.user_not_found) {
       if (!state.no_alias_file) run_not_found_ending(state);
@@ -113,15 +114,15 @@ void run_door(RunState& state, std::string_view command_tail) {
     } else {
       update_user_record(state);
 
-      state.location = 125;
+      stage.move_to(125);
       look_up_level_limits(state);
     }
   }
 
-  state.location = 130;
+  stage.move_to(130);
   build_second_door_info(state);
 
-  state.location = 140;
+  stage.move_to(140);
   hand_off_and_end(state);
 }
 

@@ -27,7 +27,7 @@ void set_option_flags(RunState& state);
 
 // Runs the stages from start-up to an exit: every path ends the program
 // through the exit routine. Failure: any error of a stage, for the handler
-// in main, with the stage's location in the state.
+// that door_main puts around it, with the stage's location in the state.
 [[noreturn]] void run_door(RunState& state, std::string_view command_tail);
 
 }  // namespace tndm

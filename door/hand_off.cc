@@ -3,6 +3,7 @@
 #include <array>
 #include <utility>
 
+#include "common/error_location.h"
 #include "common/file_access.h"
 #include "common/text.h"
 #include "door/status_log.h"
@@ -10,7 +11,7 @@
 namespace tndm {
 
 void load_first_door_info(RunState& state) {
-  Region region(state, location::first_door_info);
+  ErrorLocation region(state.location, location::first_door_info);
   trace(state, "   Opening First PCBOARD.SYS as: " + state.config.first_pcboard_sys);
   state.door_info = load_door_info(state.config.first_pcboard_sys, kWorkChannel);
   const DoorInfo& info = state.door_info;
@@ -63,7 +64,7 @@ void build_second_door_info(DoorInfo& info, std::string_view account_name, int16
 }
 
 void build_second_door_info(RunState& state) {
-  Region region(state, location::build_door_info);
+  ErrorLocation region(state.location, location::users_and_door_info);
   if (state.new_user) {
     build_second_door_info(state.door_info, state.caller_name, 0, 0);
   } else {
@@ -74,7 +75,7 @@ void build_second_door_info(RunState& state) {
 }
 
 void hand_off_and_end(RunState& state) {
-  Region region(state, location::hand_off);
+  ErrorLocation region(state.location, location::log_and_hand_off);
   open_file(kLaunchBatchName, kWorkChannel, FileKind::text_output, Access::unspecified, Sharing::shared);
   write_line(kWorkChannel, state.config.launch_command + state.launch_options);
   close_file(kWorkChannel);

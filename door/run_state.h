@@ -1,8 +1,7 @@
 // The state of one door run, alive from start to exit, and the error
-// location that every stage and routine sets before it works.
+// locations that the stages and routines set before they work.
 #pragma once
 
-#include <exception>
 #include <string>
 
 #include "common/configuration.h"
@@ -19,25 +18,20 @@ inline constexpr int kLogChannel = 2;
 inline constexpr int kDisplayChannel = 3;
 
 // Error locations: the stage numbers of the driver, and these regions of the
-// routines the stages call.
+// routines the stages call (common/error_location.h sets them). Where two
+// routines share a number, its name says both.
 namespace location {
-inline constexpr long configuration_read = 11;  // also the alias lookup
-inline constexpr long alias_lookup = 11;
-inline constexpr long log_opening = 16;  // also the hand-off
-inline constexpr long hand_off = 16;
+inline constexpr long configuration_and_alias = 11;  // the configuration read, the alias lookup
+inline constexpr long log_and_hand_off = 16;         // opening the CALLERS log, the option flags, the hand-off
 inline constexpr long first_door_info = 41;
-inline constexpr long users_search = 121;  // also building the second door information
-inline constexpr long build_door_info = 121;
-inline constexpr long user_update = 126;  // also the PWRD lookup
-inline constexpr long level_limits = 126;
-inline constexpr long not_found = 300;  // also the serial set-up up to the open
-inline constexpr long serial_set_up = 300;
+inline constexpr long users_and_door_info = 121;     // the USERS search, building the second door information
+inline constexpr long user_update_and_levels = 126;  // the first-call reset, the PWRD lookup
+inline constexpr long not_found_and_line = 300;      // the not-found ending, the line's set-up up to its open
 inline constexpr long not_allowed_display = 350;
 inline constexpr long not_allowed_status = 360;
-inline constexpr long new_user = 400;  // also the date text of the first-call reset
-inline constexpr long loading = 5;     // also the speed code and the locked-out stage
-inline constexpr long locked_out = 5;
-inline constexpr long log_routines = 500;  // also parsing the port's base address
+inline constexpr long new_user_and_date = 400;       // the new-user stage, the date of the first-call reset
+inline constexpr long loading_and_locked_out = 5;    // the loading message, the speed code, the locked-out stage
+inline constexpr long log_and_port_address = 500;    // the log writer and exit routine, parsing the port's base address
 }  // namespace location
 
 inline constexpr const char* kLineEnd = "\r\n";  // ends every line sent to the caller
@@ -48,7 +42,7 @@ struct RunState {
   SerialPort& serial;
   Configuration config;
 
-  // Where the run is, for the error report.
+  // Where the run is, for the error report; set through ErrorLocation.
   long location = 0;
   bool reading_configuration = false;
 
@@ -95,27 +89,6 @@ struct RunState {
   int status_code = 0;
   std::string log_message;
   bool end_after_log = false;
-};
-
-// Sets the run's error location for as long as it lives and puts the earlier
-// one back when it goes normally. When a failure unwinds through it, the
-// location stays where the failure happened, for the error handler to report.
-class Region {
- public:
-  Region(RunState& state, long where)
-      : state_(state), saved_(state.location), unwinding_(std::uncaught_exceptions()) {
-    state.location = where;
-  }
-  ~Region() {
-    if (std::uncaught_exceptions() == unwinding_) state_.location = saved_;
-  }
-  Region(const Region&) = delete;
-  Region& operator=(const Region&) = delete;
-
- private:
-  RunState& state_;
-  long saved_;
-  int unwinding_;
 };
 
 }  // namespace tndm

@@ -2,6 +2,7 @@
 
 #include "common/callers_log.h"
 #include "common/clock_text.h"
+#include "common/error_location.h"
 #include "common/file_access.h"
 #include "common/program.h"
 #include "common/text.h"
@@ -34,19 +35,15 @@ std::string status_text(const RunState& state, int code, int error_number, long 
   }
 }
 
-std::string error_line(int error_number, long location) {
-  return "Error number " + number_as_written(error_number) + " located at line " + number_as_written(location);
-}
-
 void open_log(RunState& state) {
-  Region region(state, location::log_opening);
+  ErrorLocation region(state.location, location::log_and_hand_off);
   open_callers_log(state.config.callers_log, kLogChannel);
   state.status_code = 1;
   if (state.logging) write_status_line(state);
 }
 
 void write_log_message(RunState& state) {
-  Region region(state, location::log_routines);
+  ErrorLocation region(state.location, location::log_and_port_address);
   // A text longer than 62 characters is cut there, so that every CALLERS
   // line keeps its CR LF and the board's log stays one record a line.
   append_log_record(kLogChannel, door_log_record(state.log_message));
@@ -76,7 +73,7 @@ void end_with_status(RunState& state, int code) {
 }
 
 void exit_routine(RunState& state) {
-  state.location = location::log_routines;
+  ErrorLocation region(state.location, location::log_and_port_address);
   // Closing never hangs up: the caller goes on into the second board.
   if (!state.local_mode && state.serial_set_up) state.serial.close();
   end_program();

@@ -15,10 +15,6 @@ namespace tndm {
 // `error_location`.
 std::string status_text(const RunState& state, int code, int error_number = 0, long error_location = 0);
 
-// The screen line of the error handler: "Error number ", the code, " located
-// at line ", the location, each number with its sign place and one blank after.
-std::string error_line(int error_number, long location);
-
 // Opens the CALLERS log for the rest of the run and, when logging, writes
 // status line 1. Failure: the open's error.
 void open_log(RunState& state);
@@ -48,9 +44,9 @@ void trace(RunState& state, std::string_view text);
 
 // The door's error handler, entered with any failure of the run. A failure
 // while the configuration was read shows "Error in reading TNDM.CFG file";
-// any other shows the error line and writes status 5 whatever logging says.
-// A failure inside the handler ends the program with the fatal report and
-// exit code 255. Never returns.
+// any other shows the error line (common/program.h) and writes status 5
+// whatever logging says. A failure inside the handler ends the program with
+// the fatal report and exit code 255. Never returns.
 [[noreturn]] void handle_failure(RunState& state, const RunError& failure);
 
 }  // namespace tndm

@@ -1,6 +1,7 @@
 #include "door/user_update.h"
 
 #include "common/clock_text.h"
+#include "common/error_location.h"
 #include "common/file_access.h"
 #include "common/pwrd_line.h"
 #include "common/text.h"
@@ -23,7 +24,7 @@ bool has_expired(std::string_view expiry_date, std::string_view today_yymmdd) {
 }
 
 void find_user(RunState& state) {
-  Region region(state, location::users_search);
+  ErrorLocation region(state.location, location::users_and_door_info);
   trace(state, "  Opening 2nd USERS file as: " + state.config.second_users_file);
   long count = open_users(state.config.second_users_file, kWorkChannel, Access::read_write);
   state.second_record_number = 1;
@@ -47,10 +48,10 @@ void find_user(RunState& state) {
 }
 
 void update_user_record(RunState& state) {
-  Region region(state, location::user_update);
+  ErrorLocation region(state.location, location::user_update_and_levels);
   std::string today;
   {
-    Region dating(state, location::new_user);
+    ErrorLocation dating(state.location, location::new_user_and_date);
     today = date_yymmdd(date_text());
   }
   bool first_call = false;
@@ -85,7 +86,7 @@ void update_user_record(RunState& state) {
 }
 
 void look_up_level_limits(RunState& state) {
-  Region region(state, location::level_limits);
+  ErrorLocation region(state.location, location::user_update_and_levels);
   trace(state, "   Opening 2nd PWRD file as: " + state.config.second_pwrd_file);
   open_pwrd(state.config.second_pwrd_file, kWorkChannel);
   PwrdLine line;
@@ -98,7 +99,7 @@ void look_up_level_limits(RunState& state) {
 }
 
 void run_not_found_ending(RunState& state) {
-  Region region(state, location::not_found);
+  ErrorLocation region(state.location, location::not_found_and_line);
   close_file(kWorkChannel);
   if (makes_not_found_flag(state.config)) {
     open_file(state.config.not_found_flag_file, kWorkChannel, FileKind::byte, Access::read_write,

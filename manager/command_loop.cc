@@ -1,5 +1,6 @@
 #include "manager/command_loop.h"
 
+#include "common/error_location.h"
 #include "common/file_access.h"
 #include "common/run_error.h"
 #include "common/text.h"
@@ -102,12 +103,13 @@ Command command_for(std::string_view entry) {
 ManagerOutcome run_manager(TextScreen& screen, Keyboard& keyboard) {
   ManagerState state(screen, keyboard);
   try {
+    ErrorLocation whole_run(state.location, kManagerLocation);
     start_up(state);
     run_loop(state);
     close_all_files();
     return {ManagerEnd::quit, 0};
   } catch (const RunError& failure) {
-    return error_exit(screen, failure.number());
+    return error_exit(screen, failure.number(), state.location);
   }
 }
 

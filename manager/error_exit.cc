@@ -1,24 +1,19 @@
 #include "manager/error_exit.h"
 
 #include "common/file_access.h"
+#include "common/program.h"
 #include "common/run_error.h"
-#include "common/text.h"
 
 namespace tndm {
 
-std::string error_report(int error_number) {
-  return "Error number " + number_as_written(error_number) + " located at line " +
-         number_as_written(kManagerLocation);
-}
-
-ManagerOutcome error_exit(TextScreen& screen, int error_number) {
-  screen.write_line(error_report(error_number));
+ManagerOutcome error_exit(TextScreen& screen, int error_number, long location) {
+  screen.write_line(error_line(error_number, location));
   try {
     close_all_files();
   } catch (const RunError& failure) {
-    return {ManagerEnd::fatal, failure.number()};
+    return {ManagerEnd::fatal, failure.number(), location};
   }
-  return {ManagerEnd::error_exit, error_number};
+  return {ManagerEnd::error_exit, error_number, location};
 }
 
 }  // namespace tndm

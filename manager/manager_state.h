@@ -37,6 +37,9 @@ struct ManagerState {
   TextScreen& screen;
   Keyboard& keyboard;
 
+  // Where the run is, for the error exit; set through ErrorLocation.
+  long location = 0;
+
   Configuration configuration;  // only alias_file is used
   // Its record_count() is the manager's count of records: taken from the
   // file's length at open and changed afterwards only by the add, the

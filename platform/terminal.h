@@ -25,14 +25,14 @@
 #include <array>
 #include <string>
 
-#include "platform/keyboard.h"
+#include "platform/screen_terminal.h"
 #include "platform/text_screen.h"
 
 struct screen;  // curses' own, kept out of this header
 
 namespace tndm {
 
-class Terminal final : public Keyboard {
+class Terminal final : public ScreenTerminal {
  public:
   // Shows `screen`, which must outlive the terminal. Touches nothing yet.
   explicit Terminal(const TextScreen& screen);
@@ -48,7 +48,7 @@ class Terminal final : public Keyboard {
   // addressing, smaller than 80 x 25); the terminal is then left as it was,
   // for the program to print the line on standard error and end. Only one
   // Terminal may be started.
-  std::string start();
+  std::string start() override;
 
   // Draws the model and places the cursor. Does nothing unless started.
   void present();
@@ -68,7 +68,7 @@ class Terminal final : public Keyboard {
   // restore(), then, if the terminal was ever started, writes the model's
   // rows 1 up to the last one that is not blank on standard output, as
   // characters without colours, blanks at the end of each row removed.
-  void restore_showing_screen();
+  void restore_showing_screen() override;
 
  private:
   void draw_rows();

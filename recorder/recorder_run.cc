@@ -6,6 +6,7 @@
 #include "common/callers_log.h"
 #include "common/configuration.h"
 #include "common/door_info.h"
+#include "common/error_location.h"
 #include "common/file_access.h"
 #include "common/program.h"
 #include "common/run_error.h"
@@ -31,8 +32,17 @@ constexpr int kUsersChannel = 2;
 constexpr int kAliasChannel = 3;
 constexpr int kLogChannel = 1;
 
+// The steps' numbers, the lines a failure is reported at.
+namespace step {
+constexpr long settings = 10;
+constexpr long door_information = 20;
+constexpr long newest_user = 30;
+constexpr long pair = 40;
+constexpr long log_line = 50;
+}  // namespace step
+
 struct RecorderRun {
-  long line = 0;
+  long line = 0;  // set through ErrorLocation; 0 before the first step
   Configuration configuration;
   NewPairFlags new_pair;  // new_pair_locked, new_pair_allowed
   DoorInfo door_info;
@@ -50,7 +60,7 @@ struct RecorderRun {
 };
 
 void read_settings(RecorderRun& run) {
-  run.line = 10;
+  ErrorLocation at(run.line, step::settings);
   // Filled item by item: the error path still needs the CALLERS log's path
   // when a later line is missing.
   read_configuration_into(run.configuration, kSuiteConfigurationName, kConfigurationChannel, Access::unspecified);
@@ -58,7 +68,7 @@ void read_settings(RecorderRun& run) {
 }
 
 void read_door_information(RecorderRun& run) {
-  run.line = 20;
+  ErrorLocation at(run.line, step::door_information);
   open_file(run.configuration.first_pcboard_sys, kDoorInfoChannel, FileKind::byte, Access::read,
             Sharing::shared);
   // The length is kept as a 16-bit integer: a longer file overflows (6).
@@ -67,7 +77,7 @@ void read_door_information(RecorderRun& run) {
 }
 
 void take_newest_user(RecorderRun& run) {
-  run.line = 30;
+  ErrorLocation at(run.line, step::newest_user);
   run.users_count = open_users(run.configuration.second_users_file, kUsersChannel, Access::read);
   // The registration has just appended the caller's record as the last one.
   // An empty file asks for record 0: error 63.
@@ -75,7 +85,7 @@ void take_newest_user(RecorderRun& run) {
 }
 
 void record_pair(RecorderRun& run) {
-  run.line = 40;
+  ErrorLocation at(run.line, step::pair);
   run.alias.open(run.configuration.alias_file, kAliasChannel);
   run.alias_count = run.alias.record_count();
   run.first_board_name = run.door_info.text(door_field::full_name);
@@ -122,7 +132,7 @@ std::string log_text(const RecorderRun& run) {
 }
 
 [[noreturn]] void log_and_end(RecorderRun& run) {
-  run.line = 50;
+  ErrorLocation at(run.line, step::log_line);
   open_callers_log(run.configuration.callers_log, kLogChannel);
   append_log_record(kLogChannel, recorder_log_record(log_text(run)));
   end_program();

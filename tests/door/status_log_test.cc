@@ -12,12 +12,6 @@ namespace {
 using testing::name25;
 using testing::read_file;
 
-TEST(ErrorLine, EachNumberHasItsSignPlaceAndOneBlankAfter) {
-  EXPECT_EQ(error_line(53, 126), "Error number  53  located at line  126 ");
-  EXPECT_EQ(error_line(52, 16), "Error number  52  located at line  16 ");
-  EXPECT_EQ(error_line(5, 0), "Error number  5  located at line  0 ");
-}
-
 class StatusLog : public testing::DoorStateTest {};
 
 TEST_F(StatusLog, StatusTexts) {
@@ -58,28 +52,6 @@ TEST_F(StatusLog, LinesGoToTheLogOnlyWhenLoggingAndTracing) {
   trace(state, "traced " + std::string(70, 'x'));
   EXPECT_EQ(read_file(dir / "CALLERS"), pad_right("      First time in TNDM today", 62) + "\r\n" + "traced " +
                                             std::string(55, 'x') + "\r\n");
-}
-
-TEST(Region, PutsTheLocationBackUnlessAFailureLeavesThrough) {
-  class NoLine : public SerialPort {
-    int open(int, int, int, int, long, int) override { return 0; }
-    void transmit(std::string_view) override {}
-    void close() override {}
-  } line;
-  RunState state(line);
-  state.location = 120;
-  { Region inner(state, 121); EXPECT_EQ(state.location, 121); }
-  EXPECT_EQ(state.location, 120);
-  try {
-    Region inner(state, 121);
-    Region deeper(state, 500);
-    throw RunError(error::disk_full);
-  } catch (const RunError&) {
-    EXPECT_EQ(state.location, 500);
-    // A region inside the handler still restores on its normal end.
-    { Region handler(state, 16); }
-    EXPECT_EQ(state.location, 500);
-  }
 }
 
 }  // namespace

@@ -26,9 +26,9 @@ class DoorCarrier : public DoorLinkTest {
   }
 
   // Runs the door to its end; the seconds it took.
-  double run_to_end(std::unique_ptr<SpawnedProgram> door) {
+  double run_to_end(std::unique_ptr<ChildProcess> door) {
     const auto start = std::chrono::steady_clock::now();
-    EXPECT_EQ(door->wait(120), 0);
+    EXPECT_EQ(door->wait(120).exit_code, 0);
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   }
 };

@@ -5,9 +5,8 @@
 
 #include <cstdlib>
 
-#include "door/config_check.h"
 #include "program_children.h"
-#include "support/child_run.h"
+#include "support/program_child.h"
 #include "support/failing_os.h"
 
 namespace tndm::testing {
@@ -15,11 +14,7 @@ namespace {
 
 constexpr long kMaxCalls = 400;
 
-void check_program() {
-  RecordingSerialPort line;
-  RunState state(line);
-  std::exit(check_configuration(state, ""));
-}
+void check_program() { door_main_program({"--check"}); }
 
 TEST(DoorCheckFaults, EveryRunEndsWithItsReportAndWritesNothing) {
   const FileTree installation = door_installation();
@@ -29,7 +24,7 @@ TEST(DoorCheckFaults, EveryRunEndsWithItsReportAndWritesNothing) {
       ScratchDir dir;
       write_tree(dir.path(), installation);
       os.reset({n, error, false});
-      ChildRun run = run_in_child(dir.path(), check_program, &os);
+      ProgramRun run = run_in_child(dir.path(), check_program, &os);
       std::string what = std::string(strerrorname_np(error)) + " at file call " + std::to_string(n) + " (" +
                          name_of(os.fired_on()) + "):\n" + run.output;
       EXPECT_TRUE(run.exit_code == 0 || run.exit_code == 1) << "exit code " << run.exit_code << ", " << what;

@@ -78,7 +78,7 @@ TEST_F(DoorLinks, StandardIoOverPipesCarriesTheBytesAndLeavesTheKeysTyped) {
     auto door = start({"TNDM_CALLER=stdio"}, {input.read_end, output.write_end, screen.write_end});
     output.close_write_end();
     screen.close_write_end();
-    EXPECT_EQ(door->wait(60), 0);
+    EXPECT_EQ(door->wait(60).exit_code, 0);
   }
   EXPECT_EQ(caller.stop(), kReceived);
   EXPECT_EQ(sysop.stop(), kScreen) << "the sysop's lines go to standard error";
@@ -98,7 +98,7 @@ TEST_F(DoorLinks, InheritedSocketCarriesTheBytesAndStaysOpenForTheHost) {
     {
       auto door = start(environment, {-1, screen.write_end, screen.write_end}, {line.door});
       screen.close_write_end();
-      EXPECT_EQ(door->wait(60), 0);
+      EXPECT_EQ(door->wait(60).exit_code, 0);
     }
     // The host's socket was neither shut down nor closed: it still carries.
     ASSERT_EQ(::write(line.door, "host", 4), 4);
@@ -117,7 +117,7 @@ TEST_F(DoorLinks, Door32HandleOrStandardIo) {
     write("DOOR32.SYS", "2\r\n" + std::to_string(line.door) + "\r\nSynchronet\r\n");
     Collector caller(line.caller);
     auto door = start({"TNDM_CALLER=door32:door32.sys"}, {}, {line.door});
-    EXPECT_EQ(door->wait(60), 0);
+    EXPECT_EQ(door->wait(60).exit_code, 0);
     ::shutdown(line.door, SHUT_WR);
     EXPECT_EQ(caller.stop(), kReceived) << "handle";
     expect_handed_on("handle");
@@ -129,7 +129,7 @@ TEST_F(DoorLinks, Door32HandleOrStandardIo) {
     Collector caller(output.read_end);
     auto door = start({"TNDM_CALLER=door32:DOOR32.SYS"}, {-1, output.write_end, -1});
     output.close_write_end();
-    EXPECT_EQ(door->wait(60), 0);
+    EXPECT_EQ(door->wait(60).exit_code, 0);
     EXPECT_EQ(caller.stop(), kReceived) << "handle -1";
     expect_handed_on("handle -1");
   }
@@ -138,7 +138,7 @@ TEST_F(DoorLinks, Door32HandleOrStandardIo) {
 TEST_F(DoorLinks, ConnectionToAListenerOnTheLoopback) {
   Listener listener;
   auto door = start({"TNDM_CALLER=tcp:" + listener.address(), "TNDM_TELNET=1"}, {});
-  EXPECT_EQ(door->wait(60), 0);
+  EXPECT_EQ(door->wait(60).exit_code, 0);
   EXPECT_EQ(listener.received(), telnet_framed_text());
   expect_handed_on("tcp");
 }
@@ -177,7 +177,7 @@ TEST_F(DoorLinks, LocalCallerKeepsTheScreenOnStandardOutput) {
   auto door = start({"TNDM_CALLER=stdio"}, {-1, output.write_end, screen.write_end});
   output.close_write_end();
   screen.close_write_end();
-  EXPECT_EQ(door->wait(60), 0);
+  EXPECT_EQ(door->wait(60).exit_code, 0);
   EXPECT_EQ(shown.stop(), "Loading The Second Board\nBox \xFF\xB3\xDB\xC4 line\nlone CR\nlast\n");
   EXPECT_EQ(errors.stop(), "");
 }

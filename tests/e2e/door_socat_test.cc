@@ -61,10 +61,13 @@ TEST_F(DoorUnderSocat, CallerOverTcpGetsTheLoadingTextAndTheDisplayBytes) {
     write("PCB1/CALLERS", "");
     std::string exec = "EXEC:" + dir / "node.sh";
     if (std::string(caller_end) != "pipes") exec += std::string(",") + caller_end;
-    SpawnedProgram socat(kSocat, {"TCP-LISTEN:" + port + ",bind=127.0.0.1,reuseaddr", exec}, dir.path(),
-                         {"TNDM_BIN=" + std::string(TNDM_BIN_DIR), "TNDM_DRIVE_C=" + dir.path()}, {});
+    ChildProcess socat(
+        {.directory = dir.path(),
+         .environment = {"TNDM_BIN=" + std::string(TNDM_BIN_DIR), "TNDM_DRIVE_C=" + dir.path()},
+         .own_process_group = true},
+        kSocat, {"TCP-LISTEN:" + port + ",bind=127.0.0.1,reuseaddr", exec});
     ProgramRun client = run_program(kPython, {"-c", kClient, port}, dir.path());
-    EXPECT_EQ(socat.wait(30), 0) << caller_end;
+    EXPECT_EQ(socat.wait(30).exit_code, 0) << caller_end;
     EXPECT_EQ(client.output, kReceived) << caller_end;
     const std::string log = file("PCB1/CALLERS");
     EXPECT_EQ(log.substr(log.size() < 128 ? 0 : log.size() - 128),

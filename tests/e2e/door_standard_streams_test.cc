@@ -5,7 +5,7 @@
 #include <unistd.h>
 
 #include "door_fixture.h"
-#include "support/spawned_program.h"
+#include "support/child_process.h"
 
 namespace tndm::testing {
 namespace {
@@ -17,8 +17,10 @@ class DoorStandardStreams : public DoorTest {
   // Runs the built door on the fixed day (the clock library is preloaded
   // into the door itself, so nothing else opens a file before it).
   int run_with(StandardDescriptors standard) {
-    SpawnedProgram door(built_program("tndm"), {}, dir.path(), door_environment({}), standard);
-    return door.wait(60);
+    ChildProcess door(
+        {.directory = dir.path(), .environment = door_environment({}), .standard = standard, .own_process_group = true},
+        built_program("tndm"), {});
+    return door.wait(60).exit_code;
   }
 
   void expect_handed_on() {

@@ -44,7 +44,7 @@ TEST_F(DoorStdioTerminal, RawWhileRunningAndGivenBackAtEveryEnd) {
       ASSERT_EQ(::write(pty.master, "keys\n", 5), 5);
     }
     if (c.exit_code == 128 + SIGTERM) door->signal(SIGTERM);
-    EXPECT_EQ(door->wait(60), c.exit_code) << c.ending;
+    EXPECT_EQ(door->wait(60).exit_code, c.exit_code) << c.ending;
 
     EXPECT_TRUE(wait_until([&] { return same_settings(pty.settings(), board); }, 2))
         << c.ending << ": the terminal was not given back";

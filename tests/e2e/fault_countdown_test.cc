@@ -10,7 +10,7 @@
 
 #include "program_children.h"
 #include "run_judges.h"
-#include "support/child_run.h"
+#include "support/program_child.h"
 #include "support/failing_os.h"
 
 namespace tndm::testing {
@@ -43,7 +43,7 @@ struct Scenario {
   Judge judge;
 };
 
-std::string describe(const FaultMode& mode, long n, const FailingOs& os, const ChildRun& run) {
+std::string describe(const FaultMode& mode, long n, const FailingOs& os, const ProgramRun& run) {
   std::ostringstream text;
   text << mode.name << " at file call " << n << " (" << name_of(os.fired_on()) << "): exit code " << run.exit_code
        << ", screen:\n"
@@ -55,7 +55,7 @@ void count_down(const Scenario& scenario, const FaultMode& mode) {
   FailingOs os(mode.calls, Fault{});
   ScratchDir clean;
   write_tree(clean.path(), scenario.installation);
-  ChildRun clean_run = run_in_child(clean.path(), scenario.program, &os);
+  ProgramRun clean_run = run_in_child(clean.path(), scenario.program, &os);
   ASSERT_EQ(clean_run.exit_code, 0) << clean_run.output;
   const FileTree reference = read_tree(clean.path());
   const long calls = os.counted();
@@ -64,7 +64,7 @@ void count_down(const Scenario& scenario, const FaultMode& mode) {
     ScratchDir dir;
     write_tree(dir.path(), scenario.installation);
     os.reset({n, mode.error, mode.persistent});
-    ChildRun run = run_in_child(dir.path(), scenario.program, &os);
+    ProgramRun run = run_in_child(dir.path(), scenario.program, &os);
     if (!os.fired()) {
       EXPECT_EQ(n, calls + 1) << "the clean run made " << calls << " counted calls";
       EXPECT_EQ(read_tree(dir.path()), reference) << describe(mode, n, os, run);

@@ -15,7 +15,7 @@
 
 #include "program_children.h"
 #include "run_judges.h"
-#include "support/child_run.h"
+#include "support/program_child.h"
 
 namespace tndm::testing {
 namespace {
@@ -29,7 +29,7 @@ struct Program {
 
 struct Trial {
   FileTree after;
-  ChildRun run;
+  ProgramRun run;
 };
 
 // Runs `body` in a child on a fresh copy of `installation`; `touch` may
@@ -39,7 +39,7 @@ Trial run_on_copy(const FileTree& installation, const std::function<void()>& bod
   ScratchDir dir;
   write_tree(dir.path(), installation);
   if (touch) touch(dir.path());
-  ChildRun run = run_in_child(dir.path(), body);
+  ProgramRun run = run_in_child(dir.path(), body);
   return {read_tree(dir.path()), run};
 }
 
@@ -209,10 +209,10 @@ TEST(RealFaults, KilledAtAnyMomentLeavesWholeRecords) {
     for (int trial = 0; trial < 60; ++trial) {
       ScratchDir dir;
       write_tree(dir.path(), program.installation);
-      ChildProcess child(dir.path(), program.body);
+      ChildProcess child = start_in_child(dir.path(), program.body);
       std::this_thread::sleep_for(std::chrono::microseconds(moment(random)));
       child.kill();
-      ChildRun run = child.wait();
+      ProgramRun run = child.wait();
       FileTree after = read_tree(dir.path());
       expect_sound(program, reference, {after, run}, "killed");
     }

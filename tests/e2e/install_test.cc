@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "support/child_process.h"
 #include "support/test_files.h"
 
 namespace tndm::testing {

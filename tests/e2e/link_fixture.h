@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "door_fixture.h"
-#include "support/spawned_program.h"
+#include "support/child_process.h"
 
 namespace tndm::testing {
 
@@ -146,10 +146,17 @@ class DoorLinkTest : public DoorTest {
     write("NEWUSER.TXT", kDisplay);
   }
 
-  std::unique_ptr<SpawnedProgram> start(const std::vector<std::string>& environment, StandardDescriptors standard,
-                                        const std::vector<int>& inherited = {}) {
-    return std::make_unique<SpawnedProgram>(built_program("tndm"), std::vector<std::string>{}, dir.path(),
-                                            door_environment(environment), standard, inherited);
+  // Starts the built door on the fixed day with `standard` descriptors and
+  // the `inherited` ones of the test, in a process group of its own, so that
+  // a signal reaches whatever the door started as well.
+  std::unique_ptr<ChildProcess> start(const std::vector<std::string>& environment, StandardDescriptors standard,
+                                      const std::vector<int>& inherited = {}) {
+    return std::make_unique<ChildProcess>(ChildSetup{.directory = dir.path(),
+                                                     .environment = door_environment(environment),
+                                                     .standard = standard,
+                                                     .inherited = inherited,
+                                                     .own_process_group = true},
+                                          built_program("tndm"), std::vector<std::string>{});
   }
 
   // The hand-off and the log of a run that went to its end.

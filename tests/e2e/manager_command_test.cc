@@ -14,7 +14,7 @@
 #include <sstream>
 
 #include "program_children.h"
-#include "support/child_run.h"
+#include "support/program_child.h"
 #include "support/board_builders.h"
 #include "support/recorder_board.h"
 

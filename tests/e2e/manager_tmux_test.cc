@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "support/board_builders.h"
+#include "support/built_programs.h"
 #include "support/test_files.h"
 
 namespace tndm::testing {

@@ -14,7 +14,7 @@
 #include <thread>
 
 #include "program_children.h"
-#include "support/child_run.h"
+#include "support/program_child.h"
 #include "support/failing_os.h"
 
 namespace tndm::testing {
@@ -89,7 +89,7 @@ void expect_finished(const FileTree& board, const std::string& packed, const Fil
   for (const Follower& follower : kFollowers) {
     ScratchDir dir;
     write_tree(dir.path(), stopped);
-    ChildRun run = run_in_child(follower.directory.empty() ? dir.path() : dir / follower.directory, follower.program);
+    ProgramRun run = run_in_child(follower.directory.empty() ? dir.path() : dir / follower.directory, follower.program);
     FileTree after = read_tree(dir.path());
     SCOPED_TRACE(std::string(follower.name) + " after the pack " + when);
     EXPECT_EQ(run.exit_code, 0) << run.output;
@@ -115,7 +115,7 @@ TEST(PackInterrupted, KilledAtEachFileCallIsFinishedByTheNextProgram) {
     ScratchDir dir;
     write_tree(dir.path(), board);
     os.reset({.nth = n, .raises = SIGKILL});
-    ChildRun run = run_in_child(dir.path(), pack_program, &os);
+    ProgramRun run = run_in_child(dir.path(), pack_program, &os);
     if (!os.fired()) {
       EXPECT_EQ(n, calls + 1);
       break;
@@ -145,7 +145,7 @@ TEST(PackInterrupted, KilledAtRandomMomentsIsFinishedByTheNextProgram) {
   for (int trial = 0; trial < 30; ++trial) {
     ScratchDir dir;
     write_tree(dir.path(), board);
-    ChildProcess child(dir.path(), pack_program);
+    ChildProcess child = start_in_child(dir.path(), pack_program);
     std::this_thread::sleep_for(std::chrono::microseconds(moment(random)));
     child.kill();
     child.wait();
@@ -174,13 +174,13 @@ TEST(PackInterrupted, ARecorderWaitingOnAKilledPackKeepsItsPair) {
     SCOPED_TRACE("trial " + std::to_string(trial));
     ScratchDir dir;
     write_tree(dir.path(), board);
-    ChildProcess pack(dir.path(), pack_program);
+    ChildProcess pack = start_in_child(dir.path(), pack_program);
     std::this_thread::sleep_for(std::chrono::microseconds(moment(random)));
-    ChildProcess recorder(dir / "NODE", recorder_program);
+    ChildProcess recorder = start_in_child(dir / "NODE", recorder_program);
     std::this_thread::sleep_for(std::chrono::microseconds(moment(random)));
     pack.kill();
     pack.wait();
-    ChildRun recorded = recorder.wait();
+    ProgramRun recorded = recorder.wait();
     EXPECT_EQ(recorded.exit_code, 0) << recorded.output;
     EXPECT_EQ(recorded.output, "");
     EXPECT_EQ(read_file(dir / "NODE/CALLERS"),
@@ -214,7 +214,7 @@ TEST(PackInterrupted, SignalsDuringThePackWaitUntilTheFileIsWhole) {
       ScratchDir dir;
       write_tree(dir.path(), board);
       os.reset({.nth = n, .raises = signal_number});
-      ChildRun run = run_in_child(dir.path(), pack_program, &os);
+      ProgramRun run = run_in_child(dir.path(), pack_program, &os);
       if (!os.fired()) break;
       FileTree after = read_tree(dir.path());
       EXPECT_EQ(run.exit_code, 128 + signal_number) << "at file call " << n << ": " << run.output;

@@ -1,61 +1,63 @@
-// The three programs as bodies for a forked child (support/child_run.h), each
-// run the way its main runs it, and the small installations the fault and
-// stress tests run them on.
+// The three programs as bodies for a forked child (support/program_child.h),
+// each run through the main body its main runs, and the small installations
+// the fault and stress tests run them on.
 #pragma once
 
 #include <cstdlib>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
-#include "common/program.h"
-#include "common/run_error.h"
-#include "door/driver.h"
-#include "door/status_log.h"
+#include "door/door_main.h"
 #include "door_fixture.h"
-#include "manager/command_loop.h"
-#include "manager/command_run.h"
-#include "manager/error_exit.h"
-#include "manager/manager_state.h"
-#include "platform/console.h"
-#include "platform/keyboard.h"
+#include "manager/manager_main.h"
 #include "platform/recording_serial_port.h"
+#include "platform/screen_terminal.h"
 #include "platform/text_screen.h"
-#include "recorder/recorder_run.h"
+#include "recorder/recorder_main.h"
 #include "support/board_builders.h"
 #include "support/file_tree.h"
+#include "support/main_arguments.h"
 
 namespace tndm::testing {
 
-// The door with `tail` as its command line, a local caller.
-inline void door_program(const std::string& tail = "") {
-  RecordingSerialPort line;
-  RunState state(line);
-  try {
-    run_door(state, tail);
-  } catch (const RunError& failure) {
-    handle_failure(state, failure);
-  }
+// tndm with `arguments` after its name. Its caller's line records what it is
+// sent (the installations' callers are local, so nothing is), whatever the
+// environment of the test run says.
+inline void door_main_program(std::vector<std::string> arguments) {
+  arguments.insert(arguments.begin(), "tndm");
+  MainArguments main_arguments(std::move(arguments));
+  std::exit(door_main(main_arguments.argc(), main_arguments.argv(),
+                      [](int) { return CallerLine{std::make_unique<RecordingSerialPort>(), ""}; }));
 }
 
-inline void recorder_program() { run_recorder(); }
+// The door's run, with no arguments.
+inline void door_program() { door_main_program({}); }
 
-// tndmmgr with `arguments` after its name, as main runs a command.
-inline void manager_command_program(std::vector<std::string> arguments) {
-  std::vector<char*> argv{const_cast<char*>("tndmmgr")};
-  for (std::string& argument : arguments) argv.push_back(argument.data());
-  std::exit(run_command_line(static_cast<int>(argv.size()), argv.data()));
+inline void recorder_program() {
+  MainArguments arguments({"tndmlink"});
+  std::exit(recorder_main(arguments.argc(), arguments.argv()));
 }
 
-// The manager with `keys` typed; its screen rows are written to standard
-// output when it ends, so the parent sees the error report.
-inline void manager_program(const std::string& keys) {
+// tndmmgr with `arguments` after its name; `keys` are typed on its screen,
+// which its end writes to standard output, so the parent sees the error
+// report.
+inline void manager_main_program(std::vector<std::string> arguments, const std::string& keys) {
+  arguments.insert(arguments.begin(), "tndmmgr");
+  MainArguments main_arguments(std::move(arguments));
   TextScreen screen;
-  ScriptedKeyboard keyboard(keys);
-  ManagerOutcome outcome = run_manager(screen, keyboard);
-  console().write_line(screen.dump());
-  if (outcome.end == ManagerEnd::fatal) fatal_report(outcome.error_number, kManagerLocation, "TNDMMGR");
-  end_program();
+  ScriptedTerminal terminal(screen, keys);
+  std::exit(manager_main(main_arguments.argc(), main_arguments.argv(), screen, terminal));
 }
+
+// tndmmgr with `arguments` after its name: one command.
+inline void manager_command_program(std::vector<std::string> arguments) {
+  manager_main_program(std::move(arguments), "");
+}
+
+// The manager's full screen with `keys` typed.
+inline void manager_program(const std::string& keys) { manager_main_program({}, keys); }
 
 // A CALLERS log line of the board itself, as it stands before the suite runs.
 inline std::string board_log_line(int n) { return log_lines({"Board line " + std::to_string(n)}); }

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "recorder/recorder_run.h"
-#include "support/child_run.h"
+#include "program_children.h"
+#include "support/program_child.h"
 #include "support/recorder_board.h"
 
 namespace tndm::testing {
@@ -54,6 +54,7 @@ std::vector<int> run_together(const std::vector<std::string>& directories) {
   for (pid_t child : children) {
     int status = 0;
     ::waitpid(child, &status, 0);
+    remove_clock_leftovers(child);
     exit_codes.push_back(WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status));
   }
   return exit_codes;
@@ -148,10 +149,11 @@ TEST(RecorderConcurrent, ANewestAccountIsPairedOnceWhateverTheNumberOfRecorders)
     StartGate gate;
     std::vector<std::unique_ptr<ChildProcess>> recorders;
     for (const auto& node : nodes)
-      recorders.push_back(std::make_unique<ChildProcess>(node->directory(), [] { run_recorder(); }, nullptr, &gate));
+      recorders.push_back(
+          std::make_unique<ChildProcess>(start_in_child(node->directory(), recorder_program, nullptr, &gate)));
     gate.open();
     for (auto& recorder : recorders) {
-      ChildRun run = recorder->wait();
+      ProgramRun run = recorder->wait();
       EXPECT_EQ(run.exit_code, 0) << run.output;
     }
 

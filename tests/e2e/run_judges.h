@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "support/child_run.h"
+#include "support/child_process.h"
 #include "support/file_tree.h"
 
 namespace tndm::testing {
@@ -16,7 +16,7 @@ struct RunOutcome {
   const FileTree& before;     // the installation the run started on
   const FileTree& reference;  // what a clean run left on a copy of it
   const FileTree& after;      // what this run left
-  const ChildRun& run;
+  const ProgramRun& run;
 
   // A run killed (SIGKILL) at some moment has no ending of its own to judge,
   // only its files.

@@ -15,7 +15,7 @@
 
 #include "program_children.h"
 #include "run_judges.h"
-#include "support/child_run.h"
+#include "support/program_child.h"
 
 namespace tndm::testing {
 namespace {
@@ -145,25 +145,24 @@ TEST_F(Stress, DoorsRecordersAndThePackShareOneBoard) {
     StartGate gate;
     std::vector<std::unique_ptr<ChildProcess>> doors, recorders;
     for (const auto& node : door_nodes)
-      doors.push_back(std::make_unique<ChildProcess>(
-          node->path(), [] { door_program(); }, nullptr, &gate));
+      doors.push_back(std::make_unique<ChildProcess>(start_in_child(node->path(), door_program, nullptr, &gate)));
     for (const auto& node : recorder_nodes)
-      recorders.push_back(std::make_unique<ChildProcess>(node->path(), recorder_program, nullptr, &gate));
-    ChildProcess manager(
-        board.path(), [] { manager_program("P\nQ\n"); }, nullptr, &gate);
+      recorders.push_back(
+          std::make_unique<ChildProcess>(start_in_child(node->path(), recorder_program, nullptr, &gate)));
+    ChildProcess manager = start_in_child(board.path(), [] { manager_program("P\nQ\n"); }, nullptr, &gate);
     gate.open();
 
     for (auto& door : doors) {
-      ChildRun run = door->wait();
+      ProgramRun run = door->wait();
       EXPECT_EQ(run.exit_code, 0) << "round " << round << ": " << run.output;
       EXPECT_EQ(run.output, "Loading The Second Board\n") << "round " << round;
     }
     for (auto& recorder : recorders) {
-      ChildRun run = recorder->wait();
+      ProgramRun run = recorder->wait();
       EXPECT_EQ(run.exit_code, 0) << "round " << round << ": " << run.output;
       EXPECT_EQ(run.output, "") << "round " << round;
     }
-    ChildRun pack = manager.wait();
+    ProgramRun pack = manager.wait();
     EXPECT_EQ(pack.exit_code, 0) << pack.output;
     if (pack.output.find("Error number") == std::string::npos) {
       ++packs_done;

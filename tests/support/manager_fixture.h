@@ -87,12 +87,12 @@ class ManagerTest : public ::testing::Test {
 };
 
 inline constexpr ManagerOutcome kQuit{ManagerEnd::quit, 0};
-inline ManagerOutcome error_exit_with(int number) { return {ManagerEnd::error_exit, number}; }
+inline ManagerOutcome error_exit_with(int number) { return {ManagerEnd::error_exit, number, kManagerLocation}; }
 
 }  // namespace tndm::testing
 
 namespace tndm {
 inline void PrintTo(const ManagerOutcome& o, std::ostream* out) {
-  *out << "{end " << static_cast<int>(o.end) << ", error " << o.error_number << "}";
+  *out << "{end " << static_cast<int>(o.end) << ", error " << o.error_number << " at " << o.location << "}";
 }
 }  // namespace tndm

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "board_builders.h"
+#include "built_programs.h"
 #include "test_files.h"
 
 namespace tndm::testing {

@@ -1,0 +1,43 @@
+#include "door/door_main.h"
+
+#include <cstring>
+
+#include "common/program.h"
+#include "common/run_error.h"
+#include "door/config_check.h"
+#include "door/driver.h"
+#include "door/status_log.h"
+#include "platform/serial_kit.h"
+
+namespace tndm {
+namespace {
+
+constexpr const char* kUsage =
+    "Usage: tndm [CONFIG]\n"
+    "       tndm --check [CONFIG]\n"
+    "Started by the first board when a caller chooses the door: reads CONFIG\n"
+    "(tndm.cfg in the current directory when none is given), writes the second\n"
+    "board's PCBOARD.SYS and tndm$.bat, and logs to the CALLERS log.\n"
+    "--check tells what the door makes of each line of CONFIG and writes nothing.\n"
+    "See tndm(1) and tndm.cfg(5).";
+
+}  // namespace
+
+int door_main(int argc, char** argv, const CallerLineSource& choose_line) {
+  if (answer_help_or_version(argc, argv, "tndm", kUsage)) return 0;
+  if (argc >= 2 && std::strcmp(argv[1], "--check") == 0) {
+    SerialKit unopened;  // the check reaches no caller
+    RunState state(unopened);
+    return check_configuration(state, command_tail(argc - 1, argv + 1));
+  }
+  CallerLine line = choose_line(kWorkChannel);
+  RunState state(*line.port);
+  state.link_name = line.name;
+  try {
+    run_door(state, command_tail(argc, argv));
+  } catch (const RunError& failure) {
+    handle_failure(state, failure);
+  }
+}
+
+}  // namespace tndm

@@ -1,0 +1,25 @@
+// tndmmgr's whole run, the body of its main: --help and --version, one
+// command from the command line, or the full screen. main, the end-to-end
+// tests and the benchmarks all run the manager through it.
+#pragma once
+
+#include "platform/screen_terminal.h"
+#include "platform/text_screen.h"
+
+namespace tndm {
+
+// Runs tndmmgr with main's arguments, after main has prepared the standard
+// streams (platform/standard_streams.h). `terminal` shows `screen`.
+// - "--help" or "--version" alone: prints the usage or the version and
+//   returns 0.
+// - Any other arguments: the command they name (manager/command_run.h);
+//   returns its exit code.
+// - None: the full screen. A terminal that cannot be started gets its reason
+//   on standard error as "tndmmgr: ...", and 0 is returned. Otherwise the
+//   manager's run (manager/command_loop.h) on `screen` with keys from
+//   `terminal`, then the terminal is given back with the last screen in
+//   view, and the process ends: exit code 0, or 255 after the fatal report
+//   when the error exit could not close the files.
+int manager_main(int argc, char** argv, TextScreen& screen, ScreenTerminal& terminal);
+
+}  // namespace tndm

@@ -1,0 +1,15 @@
+// tndmlink's whole run, the body of its main: --help and --version, or the
+// recorder's one pass. main, the end-to-end tests and the benchmarks all run
+// the recorder through it.
+#pragma once
+
+namespace tndm {
+
+// Runs tndmlink with main's arguments, after main has prepared the standard
+// streams (platform/standard_streams.h). "--help" or "--version" alone:
+// prints the usage or the version and returns 0. Otherwise the recorder's
+// pass (recorder/recorder_run.h), whatever the arguments, which never
+// returns: the process ends with exit code 0, or 255 after the fatal report.
+int recorder_main(int argc, char** argv);
+
+}  // namespace tndm

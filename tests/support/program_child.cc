@@ -1,0 +1,25 @@
+#include "program_child.h"
+
+#include "platform/clock.h"
+#include "platform/pause.h"
+
+namespace tndm::testing {
+
+ChildProcess start_in_child(const std::string& directory, const std::function<void()>& program, Os* os,
+                            const StartGate* gate) {
+  return ChildProcess({.directory = directory, .standard = kOutputCollected, .gate = gate}, [&] {
+    static FixedClock clock{LocalTime{2024, 3, 5, 9, 5, 0, 0}};
+    static CountingPause pauses;
+    set_clock(&clock);
+    set_pause(&pauses);
+    set_os(os);
+    program();
+    set_os(nullptr);
+  });
+}
+
+ProgramRun run_in_child(const std::string& directory, const std::function<void()>& program, Os* os) {
+  return start_in_child(directory, program, os).wait();
+}
+
+}  // namespace tndm::testing
