@@ -69,7 +69,10 @@ std::string pad_right(std::string_view text, size_t width) {
 }
 
 std::string number_text(long value) {
-  return (value < 0 ? "" : " ") + std::to_string(value);
+  // The sign's place: blank for a number that is not negative.
+  std::string text = value < 0 ? "" : " ";
+  text += std::to_string(value);
+  return text;
 }
 
 std::string number_as_written(long value) { return number_text(value) + " "; }
