@@ -44,6 +44,7 @@ TEST_F(FileFaultTest, FailedFstatUnderOwnHoldIsReportedAtOnceNotAsAnotherProgram
   EXPECT_LT(std::chrono::steady_clock::now() - start, kShareWait / 2);
   EXPECT_TRUE(failing.fired());
   EXPECT_FALSE(channel_is_open(1));
+  set_os(nullptr);  // the hold, made before `failing`, outlives it and is released through the real system
 }
 
 // When the open's own fstat failed, the open judged the file by st_mode all
