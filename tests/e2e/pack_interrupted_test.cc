@@ -55,6 +55,26 @@ FileTree long_board() {
 
 void pack_program() { manager_program("P\nQ\n"); }
 
+// A pack of `board` that nothing stops: how it ended, the alias file it
+// leaves, and how long it took, the span within which the kills fall.
+struct CleanPack {
+  int exit_code = -1;
+  std::string packed;
+  long microseconds = 0;
+};
+
+CleanPack clean_pack(const FileTree& board) {
+  ScratchDir clean;
+  write_tree(clean.path(), board);
+  auto start = std::chrono::steady_clock::now();
+  CleanPack result;
+  result.exit_code = run_in_child(clean.path(), pack_program).exit_code;
+  result.microseconds =
+      std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start).count();
+  result.packed = read_tree(clean.path()).at(kAlias);
+  return result;
+}
+
 std::string file_or_missing(const FileTree& files, const std::string& name) {
   auto it = files.find(name);
   return it == files.end() ? "<missing>" : it->second;
@@ -132,16 +152,12 @@ TEST(PackInterrupted, KilledAtEachFileCallIsFinishedByTheNextProgram) {
 
 TEST(PackInterrupted, KilledAtRandomMomentsIsFinishedByTheNextProgram) {
   const FileTree board = long_board();
-  ScratchDir clean;
-  write_tree(clean.path(), board);
-  auto start = std::chrono::steady_clock::now();
-  ASSERT_EQ(run_in_child(clean.path(), pack_program).exit_code, 0);
-  auto clean_run = std::chrono::steady_clock::now() - start;
-  const std::string packed = read_tree(clean.path()).at(kAlias);
+  const CleanPack clean = clean_pack(board);
+  ASSERT_EQ(clean.exit_code, 0);
+  const std::string& packed = clean.packed;
 
   std::mt19937 random(11);  // the moments differ from run to run anyway; any must do
-  std::uniform_int_distribution<long> moment(
-      0, std::chrono::duration_cast<std::chrono::microseconds>(clean_run).count());
+  std::uniform_int_distribution<long> moment(0, clean.microseconds);
   for (int trial = 0; trial < 30; ++trial) {
     ScratchDir dir;
     write_tree(dir.path(), board);
@@ -160,16 +176,12 @@ TEST(PackInterrupted, KilledAtRandomMomentsIsFinishedByTheNextProgram) {
 // way the pair is kept, behind the pairs as they were or as packed.
 TEST(PackInterrupted, ARecorderWaitingOnAKilledPackKeepsItsPair) {
   const FileTree board = long_board();
-  ScratchDir clean;
-  write_tree(clean.path(), board);
-  auto start = std::chrono::steady_clock::now();
-  ASSERT_EQ(run_in_child(clean.path(), pack_program).exit_code, 0);
-  auto clean_run = std::chrono::steady_clock::now() - start;
-  const std::string packed = read_tree(clean.path()).at(kAlias);
+  const CleanPack clean = clean_pack(board);
+  ASSERT_EQ(clean.exit_code, 0);
+  const std::string& packed = clean.packed;
 
   std::mt19937 random(13);
-  std::uniform_int_distribution<long> moment(
-      0, std::chrono::duration_cast<std::chrono::microseconds>(clean_run).count());
+  std::uniform_int_distribution<long> moment(0, clean.microseconds);
   for (int trial = 0; trial < 30; ++trial) {
     SCOPED_TRACE("trial " + std::to_string(trial));
     ScratchDir dir;
