@@ -22,9 +22,13 @@ std::string command_tail(int argc, char** argv) {
   return upper_case(tail);
 }
 
-void end_program() {
+void close_program_files() {
   close_all_files();
   std::fflush(stdout);
+}
+
+void end_program() {
+  close_program_files();
   std::exit(0);
 }
 

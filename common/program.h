@@ -13,8 +13,14 @@ namespace tndm {
 // blanks stay. No arguments give "".
 std::string command_tail(int argc, char** argv);
 
-// Closes every open channel, writing what is held, and ends the process with
-// exit code 0.
+// A program's normal end short of leaving the process: closes every open
+// channel, writing what is held, and flushes standard output. The program's
+// driver calls it last, inside its handler, so a failure to write what was
+// held is reported like any other. Failure: the first close's error.
+void close_program_files();
+
+// close_program_files(), then ends the process with exit code 0. Only a
+// program's main body calls it.
 [[noreturn]] void end_program();
 
 // The error line of the door's and the manager's handlers: "Error number ",

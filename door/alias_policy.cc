@@ -37,7 +37,10 @@ void run_new_user_stage(RunState& state) {
   close_file(kWorkChannel);
   open_file(state.config.new_user_flag_file, kWorkChannel, FileKind::record, Access::read_write, Sharing::shared);
   close_file(kWorkChannel);
-  if (locks_out_new_users(state.config)) run_locked_out_stage(state);
+  if (locks_out_new_users(state.config)) {
+    run_locked_out_stage(state);
+    return;
+  }
   if (state.shows_new_user) show_display_file(state, state.config.new_user_display);
   state.allowed = true;
 }
@@ -45,7 +48,7 @@ void run_new_user_stage(RunState& state) {
 void run_locked_out_stage(RunState& state) {
   ErrorLocation region(state.location, location::loading_and_locked_out);
   if (state.shows_locked) show_display_file(state, state.config.locked_display, FinalPause::no);
-  end_with_status(state, 6);
+  report_ending_status(state, 6);
 }
 
 void run_not_allowed_stage(RunState& state) {
@@ -53,7 +56,7 @@ void run_not_allowed_stage(RunState& state) {
   close_file(kWorkChannel);
   if (state.shows_not_allowed) show_display_file(state, state.config.not_allowed_display);
   ErrorLocation status(state.location, location::not_allowed_status);
-  end_with_status(state, 7);
+  report_ending_status(state, 7);
 }
 
 }  // namespace tndm

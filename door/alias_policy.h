@@ -20,17 +20,21 @@ inline bool locks_out_new_users(const Configuration& c) { return c.lock_policy =
 
 // The caller has no pair (or no second-board account without an alias
 // file): status 3, closes the working file, creates new_user_flag_file when
-// missing, then either ends in the locked-out stage (lock_policy "ALL") or
+// missing, then either runs the locked-out stage (lock_policy "ALL") or
 // shows new_user_display and sets new_user and allowed.
 // Failure: an empty or unusable flag file name, a display that cannot be read.
 void run_new_user_stage(RunState& state);
 
+// The ending stages turn the caller away: each writes its status line as the
+// run's last (report_ending_status, which sets end_after_log) and returns;
+// the driver then ends the run.
+
 // The pair is locked out: locked_display (no pause after its last line),
-// status 6, and the end of the program.
-[[noreturn]] void run_locked_out_stage(RunState& state);
+// then status 6.
+void run_locked_out_stage(RunState& state);
 
 // The pair is not allowed: closes the working file, not_allowed_display,
-// status 7, and the end of the program.
-[[noreturn]] void run_not_allowed_stage(RunState& state);
+// then status 7.
+void run_not_allowed_stage(RunState& state);
 
 }  // namespace tndm

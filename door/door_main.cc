@@ -38,6 +38,7 @@ int door_main(int argc, char** argv, const CallerLineSource& choose_line) {
   } catch (const RunError& failure) {
     handle_failure(state, failure);
   }
+  return 0;
 }
 
 }  // namespace tndm

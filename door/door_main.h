@@ -21,8 +21,9 @@ using CallerLineSource = std::function<CallerLine(int channel)>;
 //   code. No line is chosen or opened.
 // - Otherwise: the door's run (door/driver.h) for the configuration that the
 //   command tail names, on the line `choose_line` gives, with the handler of
-//   door/status_log.h taking any failure. It never returns: the process ends
-//   with exit code 0, or 255 after the fatal report.
+//   door/status_log.h taking any failure. Returns 0 once the run has ended,
+//   every file closed; a failure inside the handler ends the process instead,
+//   with the fatal report and exit code 255.
 int door_main(int argc, char** argv, const CallerLineSource& choose_line);
 
 }  // namespace tndm

@@ -1,5 +1,6 @@
 // The door's one pass: the numbered stages 0 to 140 in their fixed order.
-// Each stage sets its number as the error location before it works.
+// Each stage sets its number as the error location before it works; a stage
+// that turns the caller away returns like any other, and the pass ends there.
 #pragma once
 
 #include <string_view>
@@ -25,9 +26,11 @@ void read_door_configuration(RunState& state, std::string_view path);
 // words, and which display and flag files are configured.
 void set_option_flags(RunState& state);
 
-// Runs the stages from start-up to an exit: every path ends the program
-// through the exit routine. Failure: any error of a stage, for the handler
-// that door_main puts around it, with the stage's location in the state.
-[[noreturn]] void run_door(RunState& state, std::string_view command_tail);
+// Runs the stages from start-up to the hand-off or to the ending stage that
+// turns the caller away, then ends the run through the exit routine and
+// returns (for exit code 0). Failure: any error of a stage or of the exit
+// routine, for the handler that door_main puts around it, with the location
+// where it failed in the state.
+void run_door(RunState& state, std::string_view command_tail);
 
 }  // namespace tndm

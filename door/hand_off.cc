@@ -74,13 +74,12 @@ void build_second_door_info(RunState& state) {
   }
 }
 
-void hand_off_and_end(RunState& state) {
+void write_hand_off_files(RunState& state) {
   ErrorLocation region(state.location, location::log_and_hand_off);
   open_file(kLaunchBatchName, kWorkChannel, FileKind::text_output, Access::unspecified, Sharing::shared);
   write_line(kWorkChannel, state.config.launch_command + state.launch_options);
   close_file(kWorkChannel);
   store_door_info(state.config.second_pcboard_sys, kWorkChannel, state.door_info);
-  exit_routine(state);
 }
 
 }  // namespace tndm

@@ -46,8 +46,8 @@ void build_second_door_info(DoorInfo& info, std::string_view account_name, int16
 void build_second_door_info(RunState& state);
 
 // Writes "tndm$.bat" (launch_command and launch_options, CR LF) in the current
-// directory and stores the image on second_pcboard_sys, then ends the door
-// through the exit routine. Failure: the error of the write that failed.
-[[noreturn]] void hand_off_and_end(RunState& state);
+// directory and stores the image on second_pcboard_sys. The driver then ends
+// the run. Failure: the error of the write that failed.
+void write_hand_off_files(RunState& state);
 
 }  // namespace tndm

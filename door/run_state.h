@@ -85,7 +85,8 @@ struct RunState {
   int caller_level = 0;
   int download_limit = 0;
 
-  // The next CALLERS log line.
+  // The next CALLERS log line; end_after_log marks it as the run's last, set
+  // by an ending stage or the error handler: the driver then ends the run.
   int status_code = 0;
   std::string log_message;
   bool end_after_log = false;

@@ -47,7 +47,6 @@ void write_log_message(RunState& state) {
   // A text longer than 62 characters is cut there, so that every CALLERS
   // line keeps its CR LF and the board's log stays one record a line.
   append_log_record(kLogChannel, door_log_record(state.log_message));
-  if (state.end_after_log) exit_routine(state);
 }
 
 void write_status_line(RunState& state) {
@@ -66,31 +65,29 @@ void trace(RunState& state, std::string_view text) {
   write_log_message(state);
 }
 
-void end_with_status(RunState& state, int code) {
+void report_ending_status(RunState& state, int code) {
   state.end_after_log = true;
   report_status(state, code);
-  exit_routine(state);
 }
 
 void exit_routine(RunState& state) {
   ErrorLocation region(state.location, location::log_and_port_address);
   // Closing never hangs up: the caller goes on into the second board.
   if (!state.local_mode && state.serial_set_up) state.serial.close();
-  end_program();
+  close_program_files();
 }
 
 namespace {
 
-// Status line 5 for the failure, whatever logging says; the writer ends the
-// program.
-[[noreturn]] void report_fatal_error(RunState& state, const RunError& failure) {
+// The error line on the screen and status line 5 in the log, whatever
+// logging says: the run's last line.
+void report_fatal_error(RunState& state, const RunError& failure) {
   long failed_at = state.location;
   console().write_line(error_line(failure.number(), failed_at));
   state.status_code = 5;
   state.end_after_log = true;
   state.log_message = status_text(state, 5, failure.number(), failed_at);
   write_log_message(state);
-  exit_routine(state);  // not reached: the writer ends the program
 }
 
 }  // namespace
@@ -98,11 +95,13 @@ namespace {
 void handle_failure(RunState& state, const RunError& failure) {
   try {
     if (state.reading_configuration) {
+      // The CALLERS log is not open yet: the screen line is the whole report.
       state.reading_configuration = false;
       console().write_line("Error in reading TNDM.CFG file");
-      exit_routine(state);
+    } else {
+      report_fatal_error(state, failure);
     }
-    report_fatal_error(state, failure);
+    exit_routine(state);
   } catch (const RunError& again) {
     if (!state.local_mode && state.serial_set_up) state.serial.close();
     fatal_report(again.number(), state.location, "TNDM");

@@ -91,7 +91,10 @@ void look_up_level_limits(RunState& state) {
   open_pwrd(state.config.second_pwrd_file, kWorkChannel);
   PwrdLine line;
   do {
-    if (at_end_of_file(kWorkChannel)) run_not_found_ending(state);
+    if (at_end_of_file(kWorkChannel)) {
+      run_not_found_ending(state);
+      return;
+    }
     line = read_pwrd_line(read_line(kWorkChannel));
   } while (line.security_level != state.caller_level);
   close_file(kWorkChannel);
@@ -107,7 +110,7 @@ void run_not_found_ending(RunState& state) {
     close_file(kWorkChannel);
   }
   if (state.shows_not_found) show_display_file(state, state.config.not_found_display);
-  end_with_status(state, 10);
+  report_ending_status(state, 10);
 }
 
 }  // namespace tndm

@@ -36,17 +36,17 @@ void find_user(RunState& state);
 void update_user_record(RunState& state);
 
 // Finds the PWRD line of caller_level and takes its download limit; a file
-// without one takes the not-found ending. Failure: a missing PWRD file (53)
-// or a read error.
+// without one takes the not-found ending instead, and the run ends after it.
+// Failure: a missing PWRD file (53) or a read error.
 void look_up_level_limits(RunState& state);
 
 // Two characters already name the not-found flag file, unlike the display
 // items, which need three.
 inline bool makes_not_found_flag(const Configuration& c) { return c.not_found_flag_file.size() >= 2; }
 
-// Closes the USERS or PWRD file, creates not_found_flag_file when it is 2 or
-// more characters long, shows not_found_display, reports status 10 and ends
-// the door.
-[[noreturn]] void run_not_found_ending(RunState& state);
+// An ending stage (door/alias_policy.h): closes the USERS or PWRD file,
+// creates not_found_flag_file when it is 2 or more characters long, shows
+// not_found_display, then status 10 as the run's last line.
+void run_not_found_ending(RunState& state);
 
 }  // namespace tndm

@@ -15,6 +15,7 @@ int recorder_main(int argc, char** argv) {
           "See tndmlink(1) and tndm.cfg(5)."))
     return 0;
   run_recorder();
+  return 0;
 }
 
 }  // namespace tndm

@@ -8,8 +8,8 @@ namespace tndm {
 // Runs tndmlink with main's arguments, after main has prepared the standard
 // streams (platform/standard_streams.h). "--help" or "--version" alone:
 // prints the usage or the version and returns 0. Otherwise the recorder's
-// pass (recorder/recorder_run.h), whatever the arguments, which never
-// returns: the process ends with exit code 0, or 255 after the fatal report.
+// pass (recorder/recorder_run.h), whatever the arguments: returns 0 once it
+// is done, or the process ends with exit code 255 after the fatal report.
 int recorder_main(int argc, char** argv);
 
 }  // namespace tndm

@@ -131,11 +131,12 @@ std::string log_text(const RecorderRun& run) {
   return pair_added_text(run.first_board_name, run.newest_user_name);
 }
 
-[[noreturn]] void log_and_end(RecorderRun& run) {
+// The run's last step: the line, then every file closed with what it held.
+void log_and_close(RecorderRun& run) {
   ErrorLocation at(run.line, step::log_line);
   open_callers_log(run.configuration.callers_log, kLogChannel);
   append_log_record(kLogChannel, recorder_log_record(log_text(run)));
-  end_program();
+  close_program_files();
 }
 
 }  // namespace
@@ -151,7 +152,8 @@ void run_recorder() {
         take_newest_user(run);
         record_pair(run);
       }
-      log_and_end(run);
+      log_and_close(run);
+      return;
     } catch (const RunError& failure) {
       // The handler runs once; a failure on the way to the end after it is fatal.
       if (run.error_seen) fatal_report(failure.number(), run.line, kModule);

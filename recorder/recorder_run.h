@@ -12,7 +12,7 @@
 //   20 read the first board's door information (channel 1, open until 40)
 //   30 take the newest user of the second board (channel 2, open to the end)
 //   40 look for the pair in the alias file and append it (channel 3)
-//   50 write the CALLERS log line and end (channel 1)
+//   50 write the CALLERS log line and close every file (channel 1)
 //
 // A failure shows its error text ("Error number 63located at line 30") and
 // goes on at step 50, which logs that text instead. A failure
@@ -22,7 +22,9 @@
 
 namespace tndm {
 
-// Runs the steps and ends the process: exit code 0, or 255 after the fatal report.
-[[noreturn]] void run_recorder();
+// Runs the steps and returns once step 50 is done (for exit code 0). A
+// failure after the handler has run ends the process with the fatal report
+// and exit code 255.
+void run_recorder();
 
 }  // namespace tndm

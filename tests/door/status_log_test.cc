@@ -1,10 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+
 #include "common/run_error.h"
 #include "common/text.h"
+#include "common/file_access.h"
+#include "door/alias_policy.h"
 #include "door/status_log.h"
+#include "door/user_update.h"
 #include "door_state_fixture.h"
 #include "support/board_builders.h"
+#include "support/child_process.h"
 
 namespace tndm {
 namespace {
@@ -52,6 +60,56 @@ TEST_F(StatusLog, LinesGoToTheLogOnlyWhenLoggingAndTracing) {
   trace(state, "traced " + std::string(70, 'x'));
   EXPECT_EQ(read_file(dir / "CALLERS"), pad_right("      First time in TNDM today", 62) + "\r\n" + "traced " +
                                             std::string(55, 'x') + "\r\n");
+}
+
+// Nothing but the driver ends a run: an ending stage writes its status line
+// as the run's last and returns, and so do the log writer, the exit routine
+// and the error handler. Each runs in a child whose body, returning, ends it
+// with exit code 99; an end from inside would give 0.
+constexpr int kBodyReturned = 99;
+
+int exit_code_of(const std::function<void()>& body) { return testing::ChildProcess({}, body).wait().exit_code; }
+
+TEST_F(StatusLog, EndingStagesWriteTheLastLineAndReturnToTheDriver) {
+  const struct {
+    void (*stage)(RunState&);
+    const char* line;
+  } cases[] = {
+      {run_locked_out_stage, "   User LOCKed out by Sysop"},
+      {run_not_allowed_stage, "   User NOT ALLOWed by Sysop"},
+      {run_not_found_ending, "      Opened COM port 1 as 1"},
+  };
+  state.config.callers_log = "CALLERS";
+  state.config.port_setting = "1";
+  state.port_value = 1;
+  state.logging = true;
+  state.serial_set_up = true;
+  for (const auto& c : cases) {
+    std::remove("CALLERS");
+    const int code = exit_code_of([&] {
+      open_log(state);
+      c.stage(state);
+      if (!state.end_after_log) return;
+      exit_routine(state);
+      if (line.closes != 1 || channel_is_open(kLogChannel)) std::_Exit(1);
+    });
+    EXPECT_EQ(code, kBodyReturned) << c.line;
+    EXPECT_EQ(read_file(dir / "CALLERS"), pad_right("09:05 Tandemidentity ver.2.7", 62) + "\r\n" +
+                                               pad_right(c.line, 62) + "\r\n")
+        << c.line;
+  }
+}
+
+TEST_F(StatusLog, HandlerLogsTheFailureEndsTheRunAndReturns) {
+  state.config.callers_log = "CALLERS";
+  const int code = exit_code_of([&] {
+    open_log(state);
+    state.location = 126;
+    handle_failure(state, RunError(error::file_not_found));
+    if (screen.output != "Error number  53  located at line  126 \n" || channel_is_open(kLogChannel)) std::_Exit(1);
+  });
+  EXPECT_EQ(code, kBodyReturned);
+  EXPECT_EQ(read_file(dir / "CALLERS"), pad_right("TNDM Fatal Error 53 at 126", 62) + "\r\n");
 }
 
 }  // namespace
