@@ -82,7 +82,8 @@ int check_configuration(RunState& state, std::string_view command_tail) {
   std::string path(configuration_path(command_tail));
   std::optional<std::string> resolved = resolve_dos_path(path);
   report.note("Configuration " + visible(path) + (resolved ? " read as " + *resolved : std::string()) +
-              ", as the door reads it; tndmlink and tndmmgr read tndM.CFG in their current folder.");
+              ", as the door reads it; tndmlink and tndmmgr read it when given its path, else tndM.CFG in their "
+              "current folder.");
   report.note("Names without a folder are looked up in the current folder: check where the board starts the door.");
 
   LineCount count = count_lines(path);

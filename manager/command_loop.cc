@@ -100,8 +100,9 @@ Command command_for(std::string_view entry) {
   return Command::go_to;
 }
 
-ManagerOutcome run_manager(TextScreen& screen, Keyboard& keyboard) {
+ManagerOutcome run_manager(TextScreen& screen, Keyboard& keyboard, std::string_view configuration_path) {
   ManagerState state(screen, keyboard);
+  state.configuration_path = configuration_path;
   try {
     ErrorLocation whole_run(state.location, kManagerLocation);
     start_up(state);

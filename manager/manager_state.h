@@ -40,6 +40,9 @@ struct ManagerState {
   // Where the run is, for the error exit; set through ErrorLocation.
   long location = 0;
 
+  // The configuration file as given: tndM.CFG in the current directory
+  // unless the command line names another.
+  std::string configuration_path = kSuiteConfigurationName;
   Configuration configuration;  // only alias_file is used
   // Its record_count() is the manager's count of records: taken from the
   // file's length at open and changed afterwards only by the add, the

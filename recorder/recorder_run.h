@@ -1,6 +1,7 @@
 // The new-pair recorder's one pass, started on a node after a caller has gone
-// through the second board's new-user registration. It reads "tndM.CFG" in
-// the current directory, the caller's name from the first board's
+// through the second board's new-user registration. It reads its
+// configuration file (tndM.CFG in the current directory unless it is given
+// another), the caller's name from the first board's
 // PCBOARD.SYS, and the newest (last) record of the second board's USERS file.
 // That record is the caller's fresh registration only when it was last on
 // today or yesterday (local clock); then, unless either name already has a
@@ -20,9 +21,12 @@
 // logged; which failures get there depends on what channel 1 still holds.
 #pragma once
 
+#include <string_view>
+
 namespace tndm {
 
-// Runs the steps and ends the process: exit code 0, or 255 after the fatal report.
-[[noreturn]] void run_recorder();
+// Runs the steps with the configuration file at `configuration_path` and ends
+// the process: exit code 0, or 255 after the fatal report.
+[[noreturn]] void run_recorder(std::string_view configuration_path);
 
 }  // namespace tndm
