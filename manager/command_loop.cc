@@ -70,6 +70,7 @@ void run_loop(ManagerState& state) {
     state.reload = false;
     Command command = command_for(state.command_entry);
     if (command == Command::quit) return;
+    state.alias.refresh();
     if (carry_out(state, command) == CommandEnd::input_ended) return;
     if (state.reload) {
       read_current(state);
