@@ -8,19 +8,20 @@
 namespace tndm {
 
 const char* const kCommandUsage =
-    "Usage: tndmmgr [CONFIG]                  the full screen\n"
-    "       tndmmgr [CONFIG] list [--csv | --json]    every pair from record 4 on\n"
-    "       tndmmgr [CONFIG] export           the same as list --csv\n"
+    "Usage: tndmmgr [CONFIG]                         the full screen\n"
+    "       tndmmgr [CONFIG] list [--csv | --json]   every pair from record 4 on\n"
+    "       tndmmgr [CONFIG] export                  the same as list --csv\n"
     "       tndmmgr [CONFIG] add FIRST SECOND [--locked] [--not-allowed]\n"
     "       tndmmgr [CONFIG] delete|lock|unlock|allow|disallow NUMBER|--first NAME|--second NAME\n"
-    "       tndmmgr [CONFIG] pack [--wait SECONDS]    retry a refused pack for up to SECONDS\n"
-    "       tndmmgr [CONFIG] import FILE.csv  the columns list --csv writes; all rows or none\n"
-    "       tndmmgr [CONFIG] check            what is wrong with the alias file\n"
+    "       tndmmgr [CONFIG] pack [--wait SECONDS]   retry a refused pack for up to SECONDS\n"
+    "       tndmmgr [CONFIG] import FILE.csv         the columns list --csv writes; all or none\n"
+    "       tndmmgr [CONFIG] check                   what is wrong with the alias file\n"
     "CONFIG is the configuration file (tndM.CFG in the current directory when none is\n"
     "given); a first argument counts as CONFIG when it is no command name, no option,\n"
     "and names a file that exists. Names are UTF-8 text, stored upper-cased in the DOS\n"
-    "character set. Exit codes: 0 done, 1 refused or check found problems, 2 bad usage.\n"
-    "See tndmmgr(1) and tndm.cfg(5).";
+    "character set. Exit codes: 0 done, 1 refused or check found problems, 2 bad usage.";
+
+const char* const kSeeAlso = "See tndmmgr(1) and tndm.cfg(5).";
 
 namespace {
 

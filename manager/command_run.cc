@@ -259,7 +259,7 @@ class CommandRun {
 
 CommandResult run_command(const std::vector<std::string_view>& arguments, std::string_view configuration_path) {
   ParsedRequest parsed = parse_command(arguments);
-  if (!parsed.request) return {2, "", "tndmmgr: " + parsed.bad_usage + "\n" + kCommandUsage + "\n"};
+  if (!parsed.request) return {2, "", "tndmmgr: " + parsed.bad_usage + "\n" + kCommandUsage + "\n" + kSeeAlso + "\n"};
   CommandRun run(configuration_path);
   int exit_code = run.run(*parsed.request);
   return {exit_code, std::move(run.output), std::move(run.errors)};

@@ -34,7 +34,7 @@ bool names_configuration(std::string_view argument) {
 }  // namespace
 
 int manager_main(int argc, char** argv, TextScreen& screen, ScreenTerminal& terminal) {
-  if (answer_help_or_version(argc, argv, "tndmmgr", std::string(kCommandUsage) + "\n" + kAbout)) return 0;
+  if (answer_help_or_version(argc, argv, "tndmmgr", std::string(kCommandUsage) + "\n" + kAbout + kSeeAlso)) return 0;
   std::vector<std::string_view> arguments(argv + 1, argv + argc);
   std::string configuration_path = kSuiteConfigurationName;
   if (!arguments.empty() && names_configuration(arguments.front())) {
