@@ -37,8 +37,11 @@ const char* unknown_option(int argc, char** argv) {
 
 int door_main(int argc, char** argv, const CallerLineSource& choose_line) {
   if (answer_help_or_version(argc, argv, "tndm", kUsage)) return 0;
-  if (const char* option = unknown_option(argc, argv))
-    return refuse_usage("tndm", "unknown option \"" + std::string(option) + "\"", kUsage);
+  if (const char* option = unknown_option(argc, argv)) {
+    const std::string given(option);
+    const bool stands_alone = given == "--help" || given == "-h" || given == "--version";
+    return refuse_usage("tndm", stands_alone ? given + " is given alone" : "unknown option \"" + given + "\"", kUsage);
+  }
   if (argc >= 2 && std::strcmp(argv[1], "--check") == 0) {
     SerialKit unopened;  // the check reaches no caller
     RunState state(unopened);
