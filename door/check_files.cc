@@ -3,6 +3,7 @@
 #include <cctype>
 #include <cerrno>
 #include <cstring>
+#include <optional>
 
 #include "common/run_error.h"
 #include "platform/dos_path.h"
@@ -38,7 +39,8 @@ std::string problem_of(const FileProbe& probe, int cause, const FileUse& use) {
     case EPERM:
       if (probe.type == EntryType::missing) return "is missing and its folder does not let the door create it";
       if (use.reads && !probe.readable) return "cannot be read";
-      return use.writes && !probe.writable ? "cannot be written" : "cannot be opened (" + std::string(std::strerror(cause)) + ")";
+      if (use.writes && !probe.writable) return "cannot be written";
+      break;
     case ENOENT:
     case ENOTDIR:
       if (!probe.folder_exists) return "lies in a folder that does not exist";
