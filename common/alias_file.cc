@@ -42,6 +42,11 @@ void AliasFile::close() { close_file(channel_); }
 
 long AliasFile::count_on_disk() const { return count_records(file_length(channel_), kAliasRecordLength); }
 
+void AliasFile::refresh() {
+  forget_read_ahead(channel_);
+  record_count_ = count_on_disk();
+}
+
 std::string AliasFile::read_record_bytes(long n) {
   fetch_record(channel_, n);
   return record_buffer(channel_);

@@ -94,6 +94,10 @@ class AliasFile {
   void complete_head_records(const AppendLock& held);
   // The count taken afresh from the file's length.
   long count_on_disk() const;
+  // Takes the count afresh from the file's length and drops what was read
+  // ahead, so that records other programs appended or changed meanwhile are
+  // counted and read from now on.
+  void refresh();
 
  private:
   int channel_ = 0;

@@ -40,6 +40,16 @@ inline constexpr long kDefaultRecordLength = 128;
 void open_file(std::string_view path, int channel, FileKind kind, Access access = Access::unspecified,
                Sharing sharing = Sharing::none, long record_length = kDefaultRecordLength);
 
+// What open_file(path, any free channel, kind, access, ...) would meet, found
+// by the same lookup and open without creating, changing or holding anything
+// (the sharing holds of other programs are not looked at).
+struct OpenOutcome {
+  int error_number = 0;       // 0: the open would succeed
+  int cause = 0;              // the errno behind the error; 0 for a name that names nothing
+  bool would_create = false;  // the file is missing and the open would create it
+};
+OpenOutcome judge_open(std::string_view path, FileKind kind, Access access);
+
 // Writes what is held and closes; a channel with no open file is passed over.
 // A write that does not fit still closes the channel, then throws 61.
 void close_file(int channel);

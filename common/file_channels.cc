@@ -40,38 +40,80 @@ bool channel_is_open(int channel) {
   return channel >= 1 && channel <= kMaxChannel && open_files[channel] != nullptr;
 }
 
+namespace {
+
+// The Linux path of a DOS-style name; the name's own failures as open_file
+// reports them.
+std::string path_to_open(std::string_view path) {
+  if (path.empty()) throw RunError(error::bad_file_name_or_number);
+  auto resolved = resolve_dos_path(path);
+  if (!resolved) throw RunError(error::path_not_found);
+  // Only blanks: the name is empty once its trailing blanks are dropped.
+  if (resolved->empty()) throw RunError(error::bad_file_name_or_number);
+  return *resolved;
+}
+
+enum class Creation { create, only_judge };
+
+// Opens `resolved` as a file of `kind` for `access`, creating it when missing
+// unless the kind is text input, and refuses what is no file. With
+// Creation::only_judge a missing file is not created: whether its creation
+// would succeed is judged instead, and `fd` stays -1. Returns 0, or the
+// error number, with the errno behind it in `cause`.
+int open_descriptor(const std::string& resolved, FileKind kind, Access access, Creation creation, int& fd,
+                    int& cause) {
+  const int flags = os_access_flags(kind, access) | O_CLOEXEC;
+  fd = -1;
+  bool creating = false;
+  int failure = open_without_waiting(resolved.c_str(), flags, 0, fd);
+  if (failure == ENOENT && kind != FileKind::text_input && folder_exists(resolved)) {
+    creating = true;
+    failure = creation == Creation::create ? open_without_waiting(resolved.c_str(), flags | O_CREAT, 0666, fd)
+                                           : creation_refusal(resolved);
+  }
+  cause = failure;
+  if (failure != 0) {
+    const bool folder_missing = (failure == ENOENT || failure == ENOTDIR) && !folder_exists(resolved);
+    return open_error(failure, kind, creating, folder_missing);
+  }
+  if (fd < 0) return 0;
+  // What the descriptor is decides, not what the path named a moment before.
+  struct stat info;
+  cause = os().fstat(fd, &info) != 0 ? errno : file_type_refusal(info);
+  if (cause == 0) return 0;
+  os().close(fd);
+  fd = -1;
+  return error_from_errno(cause);
+}
+
+}  // namespace
+
+OpenOutcome judge_open(std::string_view path, FileKind kind, Access access) {
+  OpenOutcome outcome;
+  std::string resolved;
+  try {
+    resolved = path_to_open(path);
+  } catch (const RunError& failure) {
+    outcome.error_number = failure.number();
+    return outcome;
+  }
+  int fd = -1;
+  outcome.error_number = open_descriptor(resolved, kind, access, Creation::only_judge, fd, outcome.cause);
+  outcome.would_create = outcome.error_number == 0 && fd < 0;
+  if (fd >= 0) os().close(fd);
+  return outcome;
+}
+
 void open_file(std::string_view path, int channel, FileKind kind, Access access, Sharing sharing,
                long record_length) {
   if (channel > kMaxChannel || path.empty() || channel < 1) throw RunError(error::bad_file_name_or_number);
   if (open_files[channel]) throw RunError(error::file_already_open);
   if (kind == FileKind::record && record_length < 1) throw RunError(error::illegal_function_call);
 
-  auto resolved = resolve_dos_path(path);
-  if (!resolved) throw RunError(error::path_not_found);
-
-  // Only blanks: the name is empty once its trailing blanks are dropped.
-  if (resolved->empty()) throw RunError(error::bad_file_name_or_number);
-
-  const int flags = os_access_flags(kind, access) | O_CLOEXEC;
+  const std::string resolved = path_to_open(path);
   int fd = -1;
-  bool creating = false;
-  int failure = open_without_waiting(resolved->c_str(), flags, 0, fd);
-  if (failure == ENOENT && kind != FileKind::text_input && folder_exists(*resolved)) {
-    creating = true;
-    failure = open_without_waiting(resolved->c_str(), flags | O_CREAT, 0666, fd);
-  }
-  if (failure != 0) {
-    const bool folder_missing = (failure == ENOENT || failure == ENOTDIR) && !folder_exists(*resolved);
-    throw RunError(open_error(failure, kind, creating, folder_missing));
-  }
-
-  // What the descriptor is decides, not what the path named a moment before.
-  struct stat info;
-  int unusable = os().fstat(fd, &info) != 0 ? errno : file_type_refusal(info);
-  if (unusable) {
-    os().close(fd);
-    raise_errno(unusable);
-  }
+  int cause = 0;
+  if (int failure = open_descriptor(resolved, kind, access, Creation::create, fd, cause)) throw RunError(failure);
   if (int refusal = take_share_hold(fd, sharing == Sharing::shared ? ShareMode::shared : ShareMode::exclusive)) {
     drop_share_hold(fd);
     os().close(fd);
@@ -79,7 +121,7 @@ void open_file(std::string_view path, int channel, FileKind kind, Access access,
   }
 
   auto file = std::make_unique<OpenFile>();
-  file->path = *resolved;
+  file->path = resolved;
   file->kind = kind;
   file->access = access;
   file->record_length = kind == FileKind::record ? record_length : kDefaultRecordLength;

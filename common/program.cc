@@ -3,11 +3,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 
 #include "common/file_access.h"
 #include "common/run_error.h"
 #include "common/text.h"
 #include "platform/console.h"
+#include "platform/dos_path.h"
+#include "platform/file_probe.h"
 
 namespace tndm {
 
@@ -53,7 +56,7 @@ void fatal_report(int error_number, long line, std::string_view module) {
 
 bool answer_help_or_version(int argc, char** argv, std::string_view program, std::string_view usage) {
   if (argc != 2) return false;
-  if (std::strcmp(argv[1], "--help") == 0) {
+  if (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0) {
     std::printf("%.*s\n", static_cast<int>(usage.size()), usage.data());
     return true;
   }
@@ -62,6 +65,18 @@ bool answer_help_or_version(int argc, char** argv, std::string_view program, std
     return true;
   }
   return false;
+}
+
+int refuse_usage(std::string_view program, std::string_view problem, std::string_view usage) {
+  std::fprintf(stderr, "%.*s: %.*s\n%.*s\n", static_cast<int>(program.size()), program.data(),
+               static_cast<int>(problem.size()), problem.data(), static_cast<int>(usage.size()), usage.data());
+  return 2;
+}
+
+std::string configuration_as_found(std::string_view path) {
+  std::optional<std::string> resolved = resolve_dos_path(path);
+  if (!resolved || resolved->empty() || probe_file(*resolved).type == EntryType::missing) return std::string(path);
+  return *resolved;
 }
 
 }  // namespace tndm

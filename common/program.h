@@ -35,8 +35,18 @@ std::string error_line(int error_number, long location);
 // nobody left to report them to.
 [[noreturn]] void fatal_report(int error_number, long line, std::string_view module);
 
-// --help and --version given alone: prints usage or version and returns true
-// (the caller then exits 0). Anything else returns false.
+// --help (or -h) and --version given alone: prints usage or version and
+// returns true (the caller then exits 0). Anything else returns false.
 bool answer_help_or_version(int argc, char** argv, std::string_view program, std::string_view usage);
+
+// Arguments the program does not understand: writes "PROGRAM: problem" and
+// the usage on standard error and returns 2, the exit code of bad usage.
+int refuse_usage(std::string_view program, std::string_view problem, std::string_view usage);
+
+// The configuration file a program is given as `path`, as it was found: the
+// path the DOS-style lookup leads to (platform/dos_path.h: letter case,
+// backslashes, a mapped drive), or `path` itself when it leads nowhere. For
+// messages, so that they name the file the program really read.
+std::string configuration_as_found(std::string_view path);
 
 }  // namespace tndm

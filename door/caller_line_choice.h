@@ -10,9 +10,12 @@
 // - "door32:PATH": the line a DOOR32.SYS file at PATH names (door/door32_link.h);
 // - "tcp:HOST:PORT": a connection to that listening socket (platform/tcp_link.h);
 // - a path beginning with "/": that device as the serial port, whatever
-//   port the door information names.
+//   port the door information names; only a terminal or another character
+//   device (/dev/null included) is a line.
 // Anything else is a line whose open fails with EBADF (error 52, "Bad file
-// name or number", at the serial set-up).
+// name or number", at the serial set-up), and so is a path that names no
+// character device, or a descriptor (fd:N, a DOOR32.SYS handle) that was not
+// open when the door started: then it is one of the door's own files.
 //
 // TNDM_TELNET=1 puts telnet framing (platform/telnet_framing.h) around an
 // fd:, door32: or tcp: link, for a host that hands over the raw telnet

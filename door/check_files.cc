@@ -1,6 +1,8 @@
 #include "door/check_files.h"
 
 #include <cctype>
+#include <cerrno>
+#include <cstring>
 #include <optional>
 
 #include "common/run_error.h"
@@ -22,32 +24,32 @@ std::string consequence(const FileUse& use, int error_number) {
   return text;
 }
 
-// What stands in the way of the open, with the error it gives; nullopt when
-// nothing does.
-struct Obstacle {
-  std::string problem;
-  int error_number;
-};
-
-std::optional<Obstacle> obstacle(const FileProbe& probe, const FileUse& use) {
-  switch (probe.type) {
-    case EntryType::directory:
-      return Obstacle{"is a folder", error::path_file_access_error};
-    case EntryType::special:
-      return Obstacle{"is a FIFO, a socket or a device, not a file", error::path_file_access_error};
-    case EntryType::null_device:
-    case EntryType::regular:
-      if (use.reads && !probe.readable) return Obstacle{"cannot be read", error::path_file_access_error};
-      if (use.writes && !probe.writable) return Obstacle{"cannot be written", error::path_file_access_error};
-      return std::nullopt;
-    case EntryType::missing:
-      if (!probe.folder_exists) return Obstacle{"lies in a folder that does not exist", error::path_not_found};
-      if (use.missing_error) return Obstacle{"is missing", use.missing_error};
-      if (!probe.folder_writable)
-        return Obstacle{"is missing and its folder does not let the door create it", error::path_file_access_error};
-      return std::nullopt;
+// What stands in the way of an open that fails for `cause`, in words.
+std::string problem_of(const FileProbe& probe, int cause, const FileUse& use) {
+  switch (cause) {
+    case EISDIR:
+      return "is a folder";
+    case ENODEV:
+      return "is a FIFO, a socket or a device, not a file";
+    case ELOOP:
+      return "leads into a loop of symbolic links";
+    case ENAMETOOLONG:
+      return "is a name longer than the file system takes";
+    case EACCES:
+    case EPERM:
+      if (probe.type == EntryType::missing) return "is missing and its folder does not let the door create it";
+      if (use.reads && !probe.readable) return "cannot be read";
+      if (use.writes && !probe.writable) return "cannot be written";
+      break;
+    case ENOENT:
+    case ENOTDIR:
+      if (!probe.folder_exists) return "lies in a folder that does not exist";
+      if (use.kind == FileKind::text_input) return "is missing";
+      return "is a symbolic link into a folder that does not exist";
+    case 0:
+      return "is missing";
   }
-  return std::nullopt;
+  return "cannot be opened (" + std::string(std::strerror(cause)) + ")";
 }
 
 std::string state_of(const FileProbe& probe, const FileUse& use) {
@@ -91,16 +93,24 @@ FileCheck check_file(CheckReport& report, int line, std::string_view value, cons
     return check;
   }
   check.probe = probe_file(*resolved);
-  check.verdict = *resolved + ": " + state_of(check.probe, use);
-  if (auto in_the_way = obstacle(check.probe, use)) {
-    std::string text = *resolved + " " + in_the_way->problem + ": " + consequence(use, in_the_way->error_number);
-    if (check.probe.type == EntryType::missing && use.missing_note) text += "; " + std::string(use.missing_note);
+  const std::string shown = readable(*resolved);
+  check.verdict = shown + ": " + state_of(check.probe, use);
+  // The door's own open decides; a missing file it would create fails only
+  // when the run cannot do without its contents.
+  const OpenOutcome outcome = judge_open(name, use.kind, use.access);
+  int error_number = outcome.error_number;
+  if (error_number == 0 && outcome.would_create) error_number = use.missing_error;
+  if (error_number != 0) {
+    const int cause = outcome.error_number ? outcome.cause : 0;
+    std::string text = shown + " " + problem_of(check.probe, cause, use) + ": " + consequence(use, error_number);
+    const bool missing = cause == 0 || cause == ENOENT || cause == ENOTDIR;
+    if (missing && check.probe.type == EntryType::missing && use.missing_note)
+      text += "; " + std::string(use.missing_note);
     report.fail(line, text);
     return check;
   }
   check.usable = true;
-  if (check.probe.type == EntryType::missing && use.missing_note)
-    report.warn(line, *resolved + " is missing: " + use.missing_note);
+  if (outcome.would_create && use.missing_note) report.warn(line, shown + " is missing: " + use.missing_note);
   return check;
 }
 

@@ -1,10 +1,13 @@
 // For `tndm --check`: what the door meets when it opens the file that a
-// configuration line names, found without opening, creating or changing it.
+// configuration line names, found by the door's own lookup and open
+// (judge_open, common/file_access.h) without creating, changing or holding
+// anything.
 #pragma once
 
 #include <string>
 #include <string_view>
 
+#include "common/file_access.h"
 #include "door/check_report.h"
 #include "platform/file_probe.h"
 
@@ -12,6 +15,8 @@ namespace tndm {
 
 // How the door uses a file.
 struct FileUse {
+  FileKind kind = FileKind::byte;  // as the door opens it
+  Access access = Access::unspecified;
   bool reads = false;
   bool writes = false;
   // 0: a missing file is created empty when the door opens it. Otherwise the

@@ -49,12 +49,32 @@ std::string not_configured(CheckReport& report, int line, std::string_view value
 std::string check_display(CheckReport& report, int line, std::string_view value, bool shown, long location,
                           const char* runs) {
   if (!shown) return not_configured(report, line, value, 3);
-  FileUse use{.reads = true, .missing_error = error::file_not_found, .location = location, .runs = runs};
+  FileUse use{.kind = FileKind::text_input, .reads = true, .missing_error = error::file_not_found,
+              .location = location, .runs = runs};
   return "configured: " + check_file(report, line, value, use).verdict;
 }
 
+// The first board's PCBOARD.SYS as the door loads it, on a copy of the run:
+// one too short for the caller's fields (an empty file, /dev/null) fails
+// there, though it opens.
+void check_first_door_info(CheckReport& report, const RunState& state, FileCheck& check) {
+  if (!check.usable || check.probe.type == EntryType::missing) return;
+  RunState loading = state;
+  loading.trace_mode = false;  // no CALLERS log is open to trace into
+  try {
+    load_first_door_info(loading);
+  } catch (const RunError& failure) {
+    close_file(kWorkChannel);
+    check.usable = false;
+    report.fail(1, check.verdict + ", too short for the caller's fields: every run would end with error " +
+                       std::to_string(failure.number()) + " (" + error_text(failure.number()) + ") at line " +
+                       std::to_string(location::first_door_info));
+  }
+}
+
 std::string check_users(CheckReport& report, const Configuration& c) {
-  FileUse use{.reads = true, .writes = true, .missing_note = "every caller with a pair would be not found",
+  FileUse use{.kind = FileKind::record, .access = Access::read_write, .reads = true, .writes = true,
+              .missing_note = "every caller with a pair would be not found",
               .location = location::users_and_door_info, .runs = "a known caller's run"};
   FileCheck check = check_file(report, 4, c.second_users_file, use);
   if (check.probe.type == EntryType::regular)
@@ -94,7 +114,8 @@ std::string check_alias_file(CheckReport& report, const RunState& state) {
                           visible(value));
     return "no alias file: each caller's own name is looked up in the USERS file";
   }
-  FileUse use{.reads = true, .writes = true, .missing_note = "every caller would be handed on as a new user",
+  FileUse use{.kind = FileKind::record, .access = Access::read_write, .reads = true, .writes = true,
+              .missing_note = "every caller would be handed on as a new user",
               .location = location::configuration_and_alias, .runs = "every caller's run but the sysop's"};
   FileCheck check = check_file(report, 12, value, use);
   if (check.probe.type != EntryType::regular) return check.verdict;
@@ -110,7 +131,8 @@ std::string check_alias_file(CheckReport& report, const RunState& state) {
 
 std::string check_launch(CheckReport& report, const Configuration& c) {
   if (c.launch_command.empty()) report.warn(11, "empty: tndm$.bat would hold only the launch options");
-  FileUse use{.writes = true, .location = location::log_and_hand_off, .runs = "every hand-off"};
+  FileUse use{.kind = FileKind::text_output, .writes = true, .location = location::log_and_hand_off,
+              .runs = "every hand-off"};
   return visible(c.launch_command + " /C:7") + " for a remote caller at 38400, " +
          visible(c.launch_command + kLocalLaunchOptions) + " at the console, into " +
          check_file(report, 11, kLaunchBatchName, use).verdict;
@@ -150,21 +172,28 @@ std::string port_verdict(const Configuration& c) {
 
 void check_items(CheckReport& report, const RunState& state) {
   const Configuration& c = state.config;
-  FileUse first_info{.reads = true, .missing_error = error::illegal_function_call,
+  FileUse first_info{.kind = FileKind::byte, .access = Access::read, .reads = true,
+                     .missing_error = error::illegal_function_call,
                      .missing_note = "the first board writes it before it starts the door",
                      .location = location::first_door_info, .runs = "every run"};
-  report.item(1, c.first_pcboard_sys, check_file(report, 1, c.first_pcboard_sys, first_info).verdict);
+  FileCheck first = check_file(report, 1, c.first_pcboard_sys, first_info);
+  check_first_door_info(report, state, first);
+  report.item(1, c.first_pcboard_sys, first.verdict);
   report.item(2, c.reserved_2, "not used");
-  FileUse second_info{.writes = true, .location = location::log_and_hand_off, .runs = "every hand-off"};
+  FileUse second_info{.kind = FileKind::byte, .access = Access::write, .writes = true,
+                      .location = location::log_and_hand_off, .runs = "every hand-off"};
   report.item(3, c.second_pcboard_sys, check_file(report, 3, c.second_pcboard_sys, second_info).verdict);
   report.item(4, c.second_users_file, check_users(report, c));
-  FileUse pwrd{.reads = true, .missing_error = error::file_not_found, .location = location::user_update_and_levels,
+  FileUse pwrd{.kind = FileKind::text_input, .access = Access::read, .reads = true,
+               .missing_error = error::file_not_found, .location = location::user_update_and_levels,
                .runs = "a known caller's run"};
   report.item(5, c.second_pwrd_file, check_file(report, 5, c.second_pwrd_file, pwrd).verdict);
-  FileUse log{.writes = true, .location = location::log_and_hand_off, .runs = "every run",
+  FileUse log{.kind = FileKind::record, .access = Access::write, .writes = true,
+              .location = location::log_and_hand_off, .runs = "every run",
               .failure_note = "with the fatal report and exit code 255"};
   report.item(6, c.callers_log, check_file(report, 6, c.callers_log, log).verdict);
-  FileUse not_found_flag{.reads = true, .writes = true, .location = location::not_found_and_line,
+  FileUse not_found_flag{.kind = FileKind::byte, .access = Access::read_write, .reads = true, .writes = true,
+                         .location = location::not_found_and_line,
                          .runs = "a not-found ending"};
   report.item(7, c.not_found_flag_file,
               makes_not_found_flag(c) ? "configured: " + check_file(report, 7, c.not_found_flag_file, not_found_flag).verdict
@@ -173,7 +202,8 @@ void check_items(CheckReport& report, const RunState& state) {
               check_display(report, 8, c.not_found_display, state.shows_not_found, location::not_found_and_line,
                             "a not-found ending"));
   // The door opens the new-user flag file whatever the line holds.
-  FileUse new_user_flag{.reads = true, .writes = true, .location = location::new_user_and_date,
+  FileUse new_user_flag{.kind = FileKind::record, .access = Access::read_write, .reads = true, .writes = true,
+                        .location = location::new_user_and_date,
                         .runs = "a new user's run"};
   report.item(9, c.new_user_flag_file, "always used: " + check_file(report, 9, c.new_user_flag_file, new_user_flag).verdict);
   report.item(10, c.new_user_display,
@@ -191,7 +221,7 @@ void check_items(CheckReport& report, const RunState& state) {
   report.item(16, c.not_allowed_display,
               check_display(report, 16, c.not_allowed_display, state.shows_not_allowed,
                             location::not_allowed_display, "a not-allowed caller's run"));
-  FileUse first_call{.writes = true, .location = location::user_update_and_levels,
+  FileUse first_call{.kind = FileKind::text_output, .writes = true, .location = location::user_update_and_levels,
                      .runs = "a first call of the day"};
   report.item(17, c.first_call_flag_file,
               state.makes_first_call_flag

@@ -9,6 +9,8 @@
 namespace tndm {
 namespace {
 
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
 std::string padded(std::string_view text, size_t width) {
   std::string out(text);
   if (out.size() < width) out.append(width - out.size(), ' ');
@@ -28,23 +30,31 @@ std::string item_line(int number, std::string_view value_shown, std::string_view
 
 }  // namespace
 
-std::string visible(std::string_view value) {
+std::string readable(std::string_view text) {
   static constexpr char kHex[] = "0123456789ABCDEF";
-  std::string out = "\"";
-  for (char c : value) {
-    auto byte = static_cast<unsigned char>(c);
-    if (c == '\t') {
-      out += "\\t";
+  std::string out;
+  for (size_t i = 0; i < text.size(); ++i) {
+    auto byte = static_cast<unsigned char>(text[i]);
+    if (text.substr(i, kByteOrderMark.size()) == kByteOrderMark) {
+      out += "<byte-order mark>";
+      i += kByteOrderMark.size() - 1;
+    } else if (byte == '\t') {
+      out += "<TAB>";
     } else if (byte < 0x20 || byte == 0x7F) {
-      out += "\\x";
+      out += "<0x";
       out += kHex[byte >> 4];
       out += kHex[byte & 0xF];
+      out += '>';
     } else {
-      out += c;
+      out += text[i];
     }
   }
-  return out + "\"";
+  return out;
 }
+
+bool holds_unseen(std::string_view text) { return readable(text) != text; }
+
+std::string visible(std::string_view value) { return "\"" + readable(value) + "\""; }
 
 void CheckReport::note(std::string text) { notes_.push_back(std::move(text)); }
 

@@ -10,9 +10,16 @@
 namespace tndm {
 
 // A configuration value with its blanks made visible: between double quotes,
-// so that a leading or trailing blank shows, with tabs and other control
-// bytes written as \t and \xNN.
+// so that a leading or trailing blank shows, with what would not show written
+// out (readable()).
 std::string visible(std::string_view value);
+
+// The text with what would not show written out: a tab as <TAB>, another
+// control byte as <0xNN>, the UTF-8 byte-order mark as <byte-order mark>.
+std::string readable(std::string_view text);
+
+// Whether the text holds anything readable() writes out.
+bool holds_unseen(std::string_view text);
 
 class CheckReport {
  public:

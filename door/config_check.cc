@@ -75,6 +75,24 @@ void report_read_failure(CheckReport& report, const RunError& failure, const Lin
   }
 }
 
+// Bytes the sysop does not see in an editor: a byte-order mark put before
+// line 1, tabs and other control characters in a line. The programs read
+// each of them as part of its line.
+void check_unseen_bytes(CheckReport& report, const Configuration& c) {
+  const auto items = c.text_items();
+  for (size_t i = 0; i < items.size(); ++i) {
+    const std::string& value = *items[i];
+    const int line = static_cast<int>(i) + 1;
+    if (line == 1 && value.starts_with("\xEF\xBB\xBF"))
+      report.warn(line, "byte-order mark at the start of the file: the programs read it as part of line 1, " +
+                            visible(value));
+    const bool control = std::any_of(value.begin(), value.end(), [](char c) {
+      return static_cast<unsigned char>(c) < 0x20 || c == 0x7F;
+    });
+    if (control) report.warn(line, "control character in " + visible(value) + ": the programs read it as part of the line");
+  }
+}
+
 }  // namespace
 
 int check_configuration(RunState& state, std::string_view command_tail) {
@@ -82,7 +100,8 @@ int check_configuration(RunState& state, std::string_view command_tail) {
   std::string path(configuration_path(command_tail));
   std::optional<std::string> resolved = resolve_dos_path(path);
   report.note("Configuration " + visible(path) + (resolved ? " read as " + *resolved : std::string()) +
-              ", as the door reads it; tndmlink and tndmmgr read tndM.CFG in their current folder.");
+              ", as the door reads it; tndmlink and tndmmgr read it when given its path, else tndM.CFG in their "
+              "current folder.");
   report.note("Names without a folder are looked up in the current folder: check where the board starts the door.");
 
   LineCount count = count_lines(path);
@@ -97,6 +116,7 @@ int check_configuration(RunState& state, std::string_view command_tail) {
   }
   if (loaded) {
     set_option_flags(state);
+    check_unseen_bytes(report, state.config);
     check_items(report, state);
   } else {
     // Lines after a missing one would be judged under the wrong numbers.

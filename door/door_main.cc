@@ -1,6 +1,7 @@
 #include "door/door_main.h"
 
 #include <cstring>
+#include <string>
 
 #include "common/program.h"
 #include "common/run_error.h"
@@ -21,10 +22,26 @@ constexpr const char* kUsage =
     "--check tells what the door makes of each line of CONFIG and writes nothing.\n"
     "See tndm(1) and tndm.cfg(5).";
 
+// The first argument that looks like an option and is none of tndm's, or
+// nullptr. A configuration path never begins with "-" on a board.
+const char* unknown_option(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i) {
+    if (argv[i][0] != '-') continue;
+    if (i == 1 && std::strcmp(argv[i], "--check") == 0) continue;
+    return argv[i];
+  }
+  return nullptr;
+}
+
 }  // namespace
 
 int door_main(int argc, char** argv, const CallerLineSource& choose_line) {
   if (answer_help_or_version(argc, argv, "tndm", kUsage)) return 0;
+  if (const char* option = unknown_option(argc, argv)) {
+    const std::string given(option);
+    const bool stands_alone = given == "--help" || given == "-h" || given == "--version";
+    return refuse_usage("tndm", stands_alone ? given + " is given alone" : "unknown option \"" + given + "\"", kUsage);
+  }
   if (argc >= 2 && std::strcmp(argv[1], "--check") == 0) {
     SerialKit unopened;  // the check reaches no caller
     RunState state(unopened);

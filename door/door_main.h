@@ -15,8 +15,10 @@ using CallerLineSource = std::function<CallerLine(int channel)>;
 
 // Runs tndm with main's arguments, after main has prepared the standard
 // streams (platform/standard_streams.h).
-// - "--help" or "--version" alone: prints the usage or the version and
-//   returns 0.
+// - "--help" (or "-h") or "--version" alone: prints the usage or the
+//   version and returns 0.
+// - Any other argument that begins with "-" but "--check" first: bad usage;
+//   the usage goes to standard error and 2 is returned.
 // - "--check [CONFIG]": the report of door/config_check.h; returns its exit
 //   code. No line is chosen or opened.
 // - Otherwise: the door's run (door/driver.h) for the configuration that the

@@ -1,5 +1,6 @@
 #include "manager/command_line.h"
 
+#include <algorithm>
 #include <map>
 
 #include "manager/name_text.h"
@@ -7,16 +8,20 @@
 namespace tndm {
 
 const char* const kCommandUsage =
-    "       tndmmgr list [--csv | --json]    every pair from record 4 on\n"
-    "       tndmmgr export                   the same as list --csv\n"
-    "       tndmmgr add FIRST SECOND [--locked] [--not-allowed]\n"
-    "       tndmmgr delete|lock|unlock|allow|disallow NUMBER|--first NAME|--second NAME\n"
-    "       tndmmgr pack [--wait SECONDS]    retry a refused pack for up to SECONDS\n"
-    "       tndmmgr import FILE.csv          the columns list --csv writes; all rows or none\n"
-    "       tndmmgr check                    what is wrong with the alias file\n"
-    "Names are UTF-8 text, stored upper-cased in the DOS character set. Exit codes:\n"
-    "0 done, 1 refused or check found problems, 2 bad usage.\n"
-    "See tndmmgr(1) and tndm.cfg(5).";
+    "Usage: tndmmgr [CONFIG]                         the full screen\n"
+    "       tndmmgr [CONFIG] list [--csv | --json]   every pair from record 4 on\n"
+    "       tndmmgr [CONFIG] export                  the same as list --csv\n"
+    "       tndmmgr [CONFIG] add FIRST SECOND [--locked] [--not-allowed]\n"
+    "       tndmmgr [CONFIG] delete|lock|unlock|allow|disallow NUMBER|--first NAME|--second NAME\n"
+    "       tndmmgr [CONFIG] pack [--wait SECONDS]   retry a refused pack for up to SECONDS\n"
+    "       tndmmgr [CONFIG] import FILE.csv         the columns list --csv writes; all or none\n"
+    "       tndmmgr [CONFIG] check                   what is wrong with the alias file\n"
+    "CONFIG is the configuration file (tndM.CFG in the current directory when none is\n"
+    "given); a first argument counts as CONFIG when it is no command name, no option,\n"
+    "and names a file that exists. Names are UTF-8 text, stored upper-cased in the DOS\n"
+    "character set. Exit codes: 0 done, 1 refused or check found problems, 2 bad usage.";
+
+const char* const kSeeAlso = "See tndmmgr(1) and tndm.cfg(5).";
 
 namespace {
 
@@ -83,10 +88,12 @@ Sorted sort_arguments(std::string_view command, const CommandShape& shape,
   return sorted;
 }
 
-// A whole number of at most `digits` digits, or -1.
+// A whole number of at most `digits` digits after its leading zeros, or -1.
 long whole_number(std::string_view text, size_t digits) {
-  if (text.empty() || text.size() > digits || text.find_first_not_of("0123456789") != text.npos) return -1;
-  return std::stol(std::string(text));
+  if (text.empty() || text.find_first_not_of("0123456789") != text.npos) return -1;
+  const std::string_view significant = text.substr(std::min(text.find_first_not_of('0'), text.size()));
+  if (significant.size() > digits) return -1;
+  return significant.empty() ? 0 : std::stol(std::string(significant));
 }
 
 // A name argument as stored; the refusal goes to `bad_usage`.
@@ -155,6 +162,8 @@ std::string fill_request(CommandRequest& request, std::string_view command, cons
 }
 
 }  // namespace
+
+bool is_command_name(std::string_view word) { return shapes().contains(word); }
 
 ParsedRequest parse_command(const std::vector<std::string_view>& arguments) {
   if (arguments.empty()) return {std::nullopt, "no command"};

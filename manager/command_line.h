@@ -52,7 +52,12 @@ struct ParsedRequest {
 // not be empty; NUMBER is a whole number from 1; SECONDS a whole number.
 ParsedRequest parse_command(const std::vector<std::string_view>& arguments);
 
-// The lines of --help that name the commands.
+// Whether `word` is the name of a command ("list", "pack", ...).
+bool is_command_name(std::string_view word);
+
+// The lines of the usage that name the configuration file and the commands,
+// and the line that points to the manual pages.
 extern const char* const kCommandUsage;
+extern const char* const kSeeAlso;
 
 }  // namespace tndm

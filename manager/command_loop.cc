@@ -70,6 +70,7 @@ void run_loop(ManagerState& state) {
     state.reload = false;
     Command command = command_for(state.command_entry);
     if (command == Command::quit) return;
+    state.alias.refresh();
     if (carry_out(state, command) == CommandEnd::input_ended) return;
     if (state.reload) {
       read_current(state);
@@ -100,8 +101,9 @@ Command command_for(std::string_view entry) {
   return Command::go_to;
 }
 
-ManagerOutcome run_manager(TextScreen& screen, Keyboard& keyboard) {
+ManagerOutcome run_manager(TextScreen& screen, Keyboard& keyboard, std::string_view configuration_path) {
   ManagerState state(screen, keyboard);
+  state.configuration_path = configuration_path;
   try {
     ErrorLocation whole_run(state.location, kManagerLocation);
     start_up(state);

@@ -5,6 +5,7 @@
 
 #include <string_view>
 
+#include "common/configuration.h"
 #include "manager/error_exit.h"
 #include "platform/keyboard.h"
 #include "platform/text_screen.h"
@@ -30,10 +31,11 @@ enum class Command {
 // upper-casing (so "QUIT" is not Q but a go-to that leads nowhere).
 Command command_for(std::string_view upper_case_entry);
 
-// Runs the manager on `screen` and `keyboard` in the current directory, where
-// it reads "tndM.CFG", until Q, the end of the keyboard's keys, or a failure.
+// Runs the manager on `screen` and `keyboard` with the configuration file at
+// `configuration_path` (tndM.CFG in the current directory), until Q, the end of the keyboard's keys, or a failure.
 // A failure is reported through the error exit at the cursor. Every file is
 // closed on return; the screen keeps its last contents.
-ManagerOutcome run_manager(TextScreen& screen, Keyboard& keyboard);
+ManagerOutcome run_manager(TextScreen& screen, Keyboard& keyboard,
+                           std::string_view configuration_path = kSuiteConfigurationName);
 
 }  // namespace tndm

@@ -7,6 +7,7 @@
 
 #include "common/configuration.h"
 #include "common/file_access.h"
+#include "common/program.h"
 #include "common/run_error.h"
 #include "manager/alias_check.h"
 #include "manager/command_line.h"
@@ -52,7 +53,9 @@ std::string read_whole_file(const std::string& path) {
 // what start-up writes on the screen is not wanted on the command line.
 class CommandRun {
  public:
-  CommandRun() : state_(screen_, no_keys_) {}
+  explicit CommandRun(std::string_view configuration_path) : state_(screen_, no_keys_) {
+    state_.configuration_path = configuration_path;
+  }
 
   // The exit code; every file is closed.
   int run(const CommandRequest& request) {
@@ -81,7 +84,7 @@ class CommandRun {
   }
 
   int carry_out(const CommandRequest& request) {
-    doing_ = std::string("reading ") + kSuiteConfigurationName;
+    doing_ = "reading " + configuration_as_found(state_.configuration_path);
     read_manager_configuration(state_);
     switch (request.command) {
       case ManagerCommand::list:
@@ -254,17 +257,16 @@ class CommandRun {
 
 }  // namespace
 
-CommandResult run_command(const std::vector<std::string_view>& arguments) {
+CommandResult run_command(const std::vector<std::string_view>& arguments, std::string_view configuration_path) {
   ParsedRequest parsed = parse_command(arguments);
-  if (!parsed.request) return {2, "", "tndmmgr: " + parsed.bad_usage + " (see tndmmgr --help)\n"};
-  CommandRun run;
+  if (!parsed.request) return {2, "", "tndmmgr: " + parsed.bad_usage + "\n" + kCommandUsage + "\n" + kSeeAlso + "\n"};
+  CommandRun run(configuration_path);
   int exit_code = run.run(*parsed.request);
   return {exit_code, std::move(run.output), std::move(run.errors)};
 }
 
-int run_command_line(int argc, char** argv) {
-  std::vector<std::string_view> arguments(argv + 1, argv + argc);
-  CommandResult result = run_command(arguments);
+int run_command_line(const std::vector<std::string_view>& arguments, std::string_view configuration_path) {
+  CommandResult result = run_command(arguments, configuration_path);
   // The output is the command's data (a listing, an export), so a write that
   // fails is a failure of the command, unlike a screen line.
   errno = 0;

@@ -14,6 +14,8 @@
 #include <string_view>
 #include <vector>
 
+#include "common/configuration.h"
+
 namespace tndm {
 
 struct CommandResult {
@@ -23,9 +25,9 @@ struct CommandResult {
   friend bool operator==(const CommandResult&, const CommandResult&) = default;
 };
 
-// Runs the command in `arguments` (the program's arguments without its name)
-// in the current directory, where tndM.CFG names the alias file. Every file
-// is closed on return.
+// Runs the command in `arguments` (the program's arguments without its name
+// and without a configuration path) on the alias file that the configuration
+// file at `configuration_path` names. Every file is closed on return.
 //
 // - list, export: records 4 on, as manager/pair_listing.h writes them.
 // - add: the pair after the last record, as N adds it (unlocked and allowed
@@ -43,10 +45,11 @@ struct CommandResult {
 // The changing commands give a file of fewer than 3 records its head records
 // first, as the screen's start-up does; list, export and check write nothing
 // and refuse a missing alias file (53).
-CommandResult run_command(const std::vector<std::string_view>& arguments);
+CommandResult run_command(const std::vector<std::string_view>& arguments,
+                          std::string_view configuration_path = kSuiteConfigurationName);
 
-// run_command on main's arguments: writes the output and the errors to
-// standard output and standard error and returns the exit code.
-int run_command_line(int argc, char** argv);
+// run_command on the command in `arguments`: writes the output and the errors
+// to standard output and standard error and returns the exit code.
+int run_command_line(const std::vector<std::string_view>& arguments, std::string_view configuration_path);
 
 }  // namespace tndm

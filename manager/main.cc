@@ -2,12 +2,13 @@
 // alias file, run in the directory that holds tndM.CFG; given a command, it
 // runs that one command instead of the screen.
 #include "manager/manager_main.h"
+#include "manager/manager_screen.h"
 #include "platform/standard_streams.h"
 #include "platform/terminal.h"
 
 int main(int argc, char** argv) {
   tndm::prepare_standard_streams();
   tndm::TextScreen screen;
-  tndm::Terminal terminal(screen);
+  tndm::Terminal terminal(screen, tndm::kRowsDrawn);
   return tndm::manager_main(argc, argv, screen, terminal);
 }

@@ -10,10 +10,13 @@ namespace tndm {
 
 // Runs tndmmgr with main's arguments, after main has prepared the standard
 // streams (platform/standard_streams.h). `terminal` shows `screen`.
-// - "--help" or "--version" alone: prints the usage or the version and
-//   returns 0.
+// - "--help" (or "-h") or "--version" alone: prints the usage or the
+//   version and returns 0.
+// - A first argument that is no command name and no option and names a file
+//   that exists: the configuration file to read instead of tndM.CFG in the
+//   current directory.
 // - Any other arguments: the command they name (manager/command_run.h);
-//   returns its exit code.
+//   returns its exit code (2 for anything it does not understand).
 // - None: the full screen. A terminal that cannot be started gets its reason
 //   on standard error as "tndmmgr: ...", and 0 is returned. Otherwise the
 //   manager's run (manager/command_loop.h) on `screen` with keys from

@@ -16,6 +16,10 @@
 namespace tndm {
 
 inline constexpr int kWorkRow = 18;
+// The rows the manager draws on: the frame, the work rows, and what the add's
+// last question, a "Redo from start" or the error exit writes below them. A
+// terminal of this many rows shows the whole of it.
+inline constexpr int kRowsDrawn = 23;
 inline constexpr int kValueColumn = 26;
 
 // Clears the screen and draws the titles, the field labels and the menu; the

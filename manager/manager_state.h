@@ -40,10 +40,14 @@ struct ManagerState {
   // Where the run is, for the error exit; set through ErrorLocation.
   long location = 0;
 
+  // The configuration file as given: tndM.CFG in the current directory
+  // unless the command line names another.
+  std::string configuration_path = kSuiteConfigurationName;
   Configuration configuration;  // only alias_file is used
   // Its record_count() is the manager's count of records: taken from the
-  // file's length at open and changed afterwards only by the add, the
-  // new-file set-up and the pack.
+  // file's length at open and again before every command, so that pairs
+  // recorders and commands append while the screen is open are reached,
+  // found and changed like any other.
   AliasFile alias;
 
   long current_record = 1;

@@ -6,7 +6,7 @@
 namespace tndm {
 
 void read_manager_configuration(ManagerState& state) {
-  state.configuration = read_configuration(kSuiteConfigurationName, kConfigurationChannel, Access::unspecified);
+  state.configuration = read_configuration(state.configuration_path, kConfigurationChannel, Access::unspecified);
 }
 
 void open_alias_file(ManagerState& state) {

@@ -1,12 +1,12 @@
 // The manager's start-up steps that the full screen and the command line
-// share: reading tndM.CFG and opening the alias file it names.
+// share: reading the configuration and opening the alias file it names.
 #pragma once
 
 #include "manager/manager_state.h"
 
 namespace tndm {
 
-// Reads "tndM.CFG" in the current directory (shared, on the configuration
+// Reads the file at state.configuration_path (shared, on the configuration
 // channel, which is closed again) into state.configuration. Missing: 53;
 // fewer than 23 items: 62; item 23 outside 16 bits: 6.
 void read_manager_configuration(ManagerState& state);

@@ -2,12 +2,16 @@
 
 #include <cerrno>
 
+#include "platform/standard_streams.h"
+
 namespace tndm {
 
 DescriptorLink::~DescriptorLink() { close(); }
 
 int DescriptorLink::open(int, int, int, int, long, int) {
-  if (fd_ < 0) return EBADF;
+  // A number the program itself opened since (a board file, or /dev/null on
+  // a standard descriptor that was closed) is no caller's line.
+  if (fd_ < 0 || closed_at_start(fd_)) return EBADF;
   return writer_.attach(fd_);
 }
 

@@ -16,7 +16,9 @@ class DescriptorLink : public SerialPort {
   DescriptorLink& operator=(const DescriptorLink&) = delete;
 
   // Takes the descriptor as the caller's line, whatever the port value.
-  // Returns 0, or EBADF when it is not open (a negative number included).
+  // Returns 0, or EBADF when it is not open (a negative number included) or
+  // was not open when the program started (platform/standard_streams.h):
+  // then the program opened it itself, and it is one of its own files.
   int open(int port_value, int irq, int line_format_a, int line_format_b, long speed,
            int flow_control) override;
 

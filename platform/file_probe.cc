@@ -4,6 +4,9 @@
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <climits>
+
 #include "platform/os.h"
 
 namespace tndm {
@@ -32,6 +35,29 @@ EntryType type_of(const struct stat& info) {
 bool folder_exists(const std::string& path) {
   struct stat info;
   return os().stat(folder_of(path).c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+int creation_refusal(const std::string& path) {
+  constexpr int kMostLinks = 40;  // as the kernel follows them
+  std::string entry = path;
+  for (int links = 0; links <= kMostLinks; ++links) {
+    struct stat info;
+    if (os().lstat(entry.c_str(), &info) != 0) {
+      if (errno != ENOENT) return errno;
+      // Nothing by this name: the create makes it, in its folder.
+      struct stat folder;
+      if (os().stat(folder_of(entry).c_str(), &folder) != 0) return errno;
+      if (!S_ISDIR(folder.st_mode)) return ENOTDIR;
+      return os().eaccess(folder_of(entry).c_str(), W_OK | X_OK) == 0 ? 0 : EACCES;
+    }
+    if (!S_ISLNK(info.st_mode)) return 0;  // there after all: nothing to create
+    char target[PATH_MAX];
+    const ssize_t length = os().readlink(entry.c_str(), target, sizeof target);
+    if (length < 0) return errno;
+    const std::string pointed(target, static_cast<size_t>(length));
+    entry = pointed[0] == '/' ? pointed : folder_of(entry) + "/" + pointed;
+  }
+  return ELOOP;
 }
 
 FileProbe probe_file(const std::string& path) {

@@ -32,4 +32,11 @@ FileProbe probe_file(const std::string& path);
 // name) exists, as probe_file judges folder_exists.
 bool folder_exists(const std::string& path);
 
+// The errno that open(2) with O_CREAT would meet on `path`, which names
+// nothing yet, found without creating anything: the create makes the entry
+// that a dangling symbolic link points to, so links are followed (ELOOP after
+// 40), and that entry's folder must exist (ENOENT, ENOTDIR) and let the
+// effective user create in it (EACCES). 0 when the creation would succeed.
+int creation_refusal(const std::string& path);
+
 }  // namespace tndm

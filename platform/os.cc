@@ -18,6 +18,8 @@ ssize_t Os::pwrite(int fd, const void* buffer, size_t count, off_t offset) {
 }
 int Os::fstat(int fd, struct stat* info) { return ::fstat(fd, info); }
 int Os::stat(const char* path, struct stat* info) { return ::stat(path, info); }
+int Os::lstat(const char* path, struct stat* info) { return ::lstat(path, info); }
+ssize_t Os::readlink(const char* path, char* buffer, size_t size) { return ::readlink(path, buffer, size); }
 int Os::eaccess(const char* path, int mode) { return ::eaccess(path, mode); }
 int Os::ftruncate(int fd, off_t length) { return ::ftruncate(fd, length); }
 int Os::fsync(int fd) { return ::fsync(fd); }

@@ -29,6 +29,8 @@ class Os {
   virtual ssize_t pwrite(int fd, const void* buffer, size_t count, off_t offset);
   virtual int fstat(int fd, struct stat* info);
   virtual int stat(const char* path, struct stat* info);
+  virtual int lstat(const char* path, struct stat* info);
+  virtual ssize_t readlink(const char* path, char* buffer, size_t size);
   // Whether this process may use `path` in `mode` (R_OK, W_OK, X_OK), judged
   // by its effective user and group, as an open would be.
   virtual int eaccess(const char* path, int mode);

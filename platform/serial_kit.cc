@@ -49,8 +49,17 @@ int SerialKit::open(int port_value, int /*irq*/, int /*line_format_a*/, int /*li
   close();
   const std::string device = device_.empty() ? device_for_port(port_value) : device_;
   if (device.empty()) return 0;
+  // A line is a terminal or another character device; a board file named by
+  // mistake is never opened for writing, and a path that changed between the
+  // look and the open is refused as well.
+  struct stat info;
+  if (os().stat(device.c_str(), &info) == 0 && !S_ISCHR(info.st_mode)) return EBADF;
   const int fd = os().open(device.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC, 0);
   if (fd < 0) return errno;
+  if (os().fstat(fd, &info) != 0 || !S_ISCHR(info.st_mode)) {
+    os().close(fd);
+    return EBADF;
+  }
   fd_ = fd;
 
   ::termios line{};

@@ -46,7 +46,9 @@ class SerialKit : public SerialPort {
   // fail the open. The settings found are given back by close(), and at
   // every other end of the program (platform/restore_at_end.h).
   // Returns 0, or the errno when the device cannot be opened (missing, no
-  // permission, busy); no port is then open.
+  // permission, busy), or EBADF when the path names no character device (a
+  // regular file, a folder, a FIFO), which is then not opened at all or
+  // closed again at once; no port is then open.
   int open(int port_value, int irq, int line_format_a, int line_format_b, long speed,
            int flow_control) override;
 

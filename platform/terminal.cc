@@ -9,6 +9,7 @@
 #include <langinfo.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <clocale>
@@ -17,6 +18,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <cwchar>
+#include <string>
 
 #include "platform/cp437.h"
 
@@ -80,7 +82,7 @@ void install_terminal_restore_on_signals() {
 
 }  // namespace
 
-Terminal::Terminal(const TextScreen& screen) : screen_(screen) {}
+Terminal::Terminal(const TextScreen& screen, int rows_needed) : screen_(screen), rows_needed_(rows_needed) {}
 
 Terminal::~Terminal() {
   restore();
@@ -109,8 +111,8 @@ std::string Terminal::start() {
   active_ = true;
   g_started.store(this);
   if (!large_enough()) {
-    std::string reason = "This program needs a terminal of at least 80 x 25; this one is " +
-                         std::to_string(COLS) + " x " + std::to_string(LINES) + ".";
+    std::string reason = "This program needs a terminal of at least 80 x " + std::to_string(rows_needed_) +
+                         "; this one is " + std::to_string(COLS) + " x " + std::to_string(LINES) + ".";
     restore();
     return reason;
   }
@@ -124,17 +126,19 @@ std::string Terminal::start() {
 }
 
 bool Terminal::large_enough() const {
-  return LINES >= TextScreen::kRows && COLS >= TextScreen::kColumns;
+  return LINES >= rows_needed_ && COLS >= TextScreen::kColumns;
 }
 
 void Terminal::present() {
   if (!active_) return;
   werase(stdscr);
   if (large_enough()) {
-    draw_rows();
-    curs_set(1);
     ScreenPosition cursor = screen_.cursor();
-    wmove(stdscr, cursor.row - 1, cursor.column - 1);
+    // The top rows, or, with the cursor below what fits, the rows up to it.
+    const int first_row = std::max(1, cursor.row - LINES + 1);
+    draw_rows(first_row);
+    curs_set(1);
+    wmove(stdscr, cursor.row - first_row, cursor.column - 1);
   } else {
     draw_too_small();
   }
@@ -142,9 +146,10 @@ void Terminal::present() {
   doupdate();
 }
 
-void Terminal::draw_rows() {
+void Terminal::draw_rows(int first_row) {
   cchar_t line[TextScreen::kColumns];
-  for (int row = 1; row <= TextScreen::kRows; ++row) {
+  const int last_row = std::min(TextScreen::kRows, first_row + LINES - 1);
+  for (int row = first_row; row <= last_row; ++row) {
     for (int column = 1; column <= TextScreen::kColumns; ++column) {
       const ScreenCell& cell = screen_.cell(row, column);
       int foreground = cell.attribute & 15;
@@ -162,13 +167,14 @@ void Terminal::draw_rows() {
       setcchar(&line[column - 1], shown, attributes, pair, nullptr);
     }
     // Drawn as a whole row, which also fills the bottom right cell without scrolling.
-    mvwadd_wchnstr(stdscr, row - 1, 0, line, TextScreen::kColumns);
+    mvwadd_wchnstr(stdscr, row - first_row, 0, line, TextScreen::kColumns);
   }
 }
 
 void Terminal::draw_too_small() {
   curs_set(0);
-  mvwaddstr(stdscr, 0, 0, "Please make this window at least 80 x 25.");
+  const std::string request = "Please make this window at least 80 x " + std::to_string(rows_needed_) + ".";
+  mvwaddstr(stdscr, 0, 0, request.c_str());
 }
 
 int Terminal::colour_pair(int foreground, int background) {

@@ -9,11 +9,14 @@
 // Keyboard interface, drawing the model first so that the user always sees
 // the screen the program is waiting on; programs need not draw themselves.
 //
-// The terminal must be at least 80 x 25 and able to move its cursor to any
+// The terminal must be 80 columns wide, have at least the rows the program
+// draws on (25 unless it says fewer), and be able to move its cursor to any
 // cell (terminfo's cup). start() refuses a smaller one, one without cursor
 // addressing (TERM=dumb) and anything that is not a terminal, and leaves it
 // as it was; a window made smaller later shows a request to enlarge it, and
-// keys typed meanwhile are dropped, until it is large enough again.
+// keys typed meanwhile are dropped, until it is large enough again. A
+// terminal of fewer than 25 rows shows the model's top rows; should the
+// cursor go below them, the view moves down with it.
 //
 // Ending: curses uses the terminal's alternate screen where it has one, so
 // after restore() the shell's screen is back as it was. A program that wants
@@ -34,8 +37,9 @@ namespace tndm {
 
 class Terminal final : public ScreenTerminal {
  public:
-  // Shows `screen`, which must outlive the terminal. Touches nothing yet.
-  explicit Terminal(const TextScreen& screen);
+  // Shows `screen`, which must outlive the terminal, and needs at least
+  // `rows_needed` rows (1 to 25). Touches nothing yet.
+  explicit Terminal(const TextScreen& screen, int rows_needed = TextScreen::kRows);
   ~Terminal() override;  // restore()
   Terminal(const Terminal&) = delete;
   Terminal& operator=(const Terminal&) = delete;
@@ -45,7 +49,8 @@ class Terminal final : public ScreenTerminal {
   // restore on SIGTERM, SIGHUP and SIGINT and at exit().
   // Returns "" on success. Otherwise returns one line saying why the
   // terminal cannot be used (not a terminal, unknown TERM, no cursor
-  // addressing, smaller than 80 x 25); the terminal is then left as it was,
+  // addressing, smaller than 80 columns by the rows needed); the terminal is
+  // then left as it was,
   // for the program to print the line on standard error and end. Only one
   // Terminal may be started.
   std::string start() override;
@@ -71,12 +76,14 @@ class Terminal final : public ScreenTerminal {
   void restore_showing_screen() override;
 
  private:
-  void draw_rows();
+  // Draws the model's rows from `first_row` on, as many as the terminal has.
+  void draw_rows(int first_row);
   void draw_too_small();
   bool large_enough() const;
   int colour_pair(int foreground, int background);
 
   const TextScreen& screen_;
+  int rows_needed_;
   bool active_ = false;
   bool was_started_ = false;
   bool input_ended_ = false;

@@ -1,5 +1,6 @@
-// tndmlink: the new-pair recorder. Started with no arguments in the node's
-// directory, after a caller's new-user registration on the second board.
+// tndmlink: the new-pair recorder. Started in the node's directory, with the
+// configuration file's path or none, after a caller's new-user registration
+// on the second board.
 #include "platform/standard_streams.h"
 #include "recorder/recorder_main.h"
 

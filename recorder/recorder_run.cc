@@ -42,6 +42,7 @@ constexpr long log_line = 50;
 }  // namespace step
 
 struct RecorderRun {
+  std::string configuration_path;
   long line = 0;  // set through ErrorLocation; 0 before the first step
   Configuration configuration;
   NewPairFlags new_pair;  // new_pair_locked, new_pair_allowed
@@ -63,7 +64,7 @@ void read_settings(RecorderRun& run) {
   ErrorLocation at(run.line, step::settings);
   // Filled item by item: the error path still needs the CALLERS log's path
   // when a later line is missing.
-  read_configuration_into(run.configuration, kSuiteConfigurationName, kConfigurationChannel, Access::unspecified);
+  read_configuration_into(run.configuration, run.configuration_path, kConfigurationChannel, Access::unspecified);
   run.new_pair = new_pair_flags(run.configuration.lock_policy, run.configuration.allow_policy);
 }
 
@@ -141,8 +142,9 @@ void log_and_close(RecorderRun& run) {
 
 }  // namespace
 
-void run_recorder() {
+void run_recorder(std::string_view configuration_path) {
   RecorderRun run;
+  run.configuration_path = configuration_path;
   for (;;) {
     try {
       if (!run.error_seen) {

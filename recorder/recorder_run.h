@@ -1,6 +1,7 @@
 // The new-pair recorder's one pass, started on a node after a caller has gone
-// through the second board's new-user registration. It reads "tndM.CFG" in
-// the current directory, the caller's name from the first board's
+// through the second board's new-user registration. It reads its
+// configuration file (tndM.CFG in the current directory unless it is given
+// another), the caller's name from the first board's
 // PCBOARD.SYS, and the newest (last) record of the second board's USERS file.
 // That record is the caller's fresh registration only when it was last on
 // today or yesterday (local clock); then, unless either name already has a
@@ -20,11 +21,13 @@
 // logged; which failures get there depends on what channel 1 still holds.
 #pragma once
 
+#include <string_view>
+
 namespace tndm {
 
-// Runs the steps and returns once step 50 is done (for exit code 0). A
-// failure after the handler has run ends the process with the fatal report
-// and exit code 255.
-void run_recorder();
+// Runs the steps with the configuration file at `configuration_path` and
+// returns once step 50 is done (for exit code 0). A failure after the handler
+// has run ends the process with the fatal report and exit code 255.
+void run_recorder(std::string_view configuration_path);
 
 }  // namespace tndm

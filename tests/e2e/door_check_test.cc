@@ -159,6 +159,15 @@ TEST_F(DoorCheck, EachMistakeIsFoundWithItsLineNumber) {
        "fails: line 9: no file name: a new user's run would end with error 52 (Bad file name or number) at line 400"},
       {"missing configuration", {}, [&] { std::filesystem::remove(dir / "tndm.cfg"); },
        "fails: the file cannot be read, error 53 (File not found)"},
+      {"tab at the end of a policy word", {{13, "Y\t"}}, {},
+       "warning: line 13: control character in \"Y<TAB>\": the programs read it as part of the line"},
+      {"control character in a file name", {{5, "PCB2\\PWRD\x1B"}}, {},
+       "fails: line 5: PCB2/PWRD<0x1B> is missing: a known caller's run would end with error 53"},
+      {"byte-order mark before line 1", {}, [&] { write("tndm.cfg", "\xEF\xBB\xBF" + configuration_text()); },
+       "warning: line 1: byte-order mark at the start of the file: the programs read it as part of line 1, "
+       "\"<byte-order mark>PCB1\\PCBOARD.SYS\"", 1},
+      {"byte-order mark in the path of a failure", {}, [&] { write("tndm.cfg", "\xEF\xBB\xBF" + configuration_text()); },
+       "fails: line 1: <byte-order mark>PCB1/PCBOARD.SYS lies in a folder that does not exist"},
   };
   for (const Case& c : cases) {
     reset();
@@ -205,6 +214,9 @@ TEST_F(DoorCheck, ConfigurationNamedOnTheCommandLineAsTheDoorNamesIt) {
 }
 
 TEST_F(DoorCheck, WhatTheCheckPredictsIsWhatTheDoorReports) {
+  ScratchDir links;
+  std::filesystem::create_symlink("USERS", links / "USERS");
+  std::filesystem::create_symlink("NOWHERE/PCBOARD.SYS", links / "PCBOARD.SYS");
   struct Case {
     const char* what;
     std::map<int, std::string> overrides;
@@ -216,6 +228,12 @@ TEST_F(DoorCheck, WhatTheCheckPredictsIsWhatTheDoorReports) {
       {"USERS file is a folder", {{4, "PCB1"}}, {}},
       {"alias file in a missing folder", {{12, "NODIR\\TNDM.NAM"}}, {}},
       {"a stopped pack's marker whose backup is gone", {}, [&] { write("TNDM.NAM.PACKING", "TNDM.BAK\r\n"); }},
+      // The links lie outside the installation, whose files the check compares.
+      {"USERS file that is a loop of links", {{4, links / "USERS"}}, {}},
+      {"second PCBOARD.SYS a link into a missing folder", {{3, links / "PCBOARD.SYS"}}, {}},
+      {"USERS name of 300 characters", {{4, std::string(300, 'U')}}, {}},
+      {"the null device as the first PCBOARD.SYS", {{1, "/dev/null"}}, {}},
+      {"an empty first PCBOARD.SYS", {}, [&] { write("PCB1/PCBOARD.SYS", ""); }},
   };
   std::regex prediction("fails: line \\d+: .* would end with error (\\d+) \\(.*\\) at line (\\d+)");
   for (const Case& c : cases) {

@@ -161,9 +161,11 @@ TEST_F(DoorEnding, HelpAndVersionAloneAnswerAndTouchNothing) {
   EXPECT_EQ(version.output, "tndm 2.7\n");
   EXPECT_FALSE(exists("PCB1/CALLERS"));
 
-  // Given with another argument it is a configuration path like any other.
+  // Given with another argument it is bad usage, and nothing is touched.
   ProgramRun both = run({"--help", "x"});
-  EXPECT_EQ(both.output, "Error in reading TNDM.CFG file\n");
+  EXPECT_EQ(both.exit_code, 2);
+  EXPECT_EQ(both.output.rfind("tndm: --help is given alone\nUsage: tndm [CONFIG]\n", 0), 0u) << both.output;
+  EXPECT_FALSE(exists("PCB1/CALLERS"));
 }
 
 }  // namespace

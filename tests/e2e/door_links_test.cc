@@ -13,6 +13,8 @@
 namespace tndm::testing {
 namespace {
 
+using namespace std::string_literals;
+
 struct Pipe {
   Pipe() {
     int ends[2];
@@ -166,6 +168,36 @@ TEST_F(DoorLinks, LineThatCannotBeReachedFailsAtTheSerialSetUp) {
                          status10("COM2", 1), "TNDM Fatal Error " + std::to_string(c.error) + " at 300"}))
         << c.caller;
   }
+}
+
+// The door's own files take the lowest free descriptor numbers, its CALLERS
+// log among them, and a forgotten "door32:" makes a path of a board file:
+// neither is ever the caller's line. The run ends at the line's set-up as a
+// line that names nothing does, before USERS is touched, and the log holds
+// its own lines only.
+TEST_F(DoorLinks, OnlyALineTheHostHandedOverIsTheCallersLine) {
+  configure({{10, "NEWUSER.TXT"}, {20, "D"}});
+  write("DOOR32.SYS", "2\r\n3\r\n");
+  const std::string users = file("PCB2/USERS");
+  for (const std::string& caller : {"fd:3"s, "door32:DOOR32.SYS"s, dir / "PCB2/USERS", dir / "PCB2"}) {
+    write("PCB1/CALLERS", "");
+    // Not under faketime, whose library holds descriptors of its own from
+    // the start: so the configuration and then the CALLERS log take 3. The
+    // log's first line holds the real time and is left out.
+    ProgramRun result = run_program(built_program("tndm"), {}, dir.path(), {"TNDM_CALLER=" + caller});
+    EXPECT_EQ(result.exit_code, 0) << caller;
+    EXPECT_EQ(result.output, "    Opening TNDM.CFG as: tndm.cfg\nError number  52  located at line  300 \n") << caller;
+    EXPECT_EQ(file("PCB1/CALLERS").substr(64),
+              log_lines({"   Opening First PCBOARD.SYS as: PCB1\\PCBOARD.SYS", "   Lock Check set, Looking for Alias",
+                         " Opening COM 1 at 38400 via " + caller, status10("COM2", 1), "TNDM Fatal Error 52 at 300"}))
+        << caller;
+    EXPECT_EQ(file("PCB2/USERS"), users) << caller;
+  }
+  // The null device is a character device: the caller gets nothing, as at the console.
+  write("PCB1/CALLERS", "");
+  ProgramRun result = run({}, {"TNDM_CALLER=/dev/null"});
+  EXPECT_EQ(result.exit_code, 0);
+  EXPECT_EQ(result.output.find("Error"), std::string::npos) << result.output;
 }
 
 TEST_F(DoorLinks, LocalCallerKeepsTheScreenOnStandardOutput) {

@@ -1,4 +1,4 @@
-// The built tndmmgr in a real terminal: tmux at 80 x 25, keys sent as a
+// The built tndmmgr in a real terminal: tmux at 80 x 25 (or smaller), keys sent as a
 // sysop types them, the screen read back with capture-pane, and the alias
 // and backup files checked byte for byte afterwards.
 #include <gtest/gtest.h>
@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "support/board_builders.h"
+#include "support/child_process.h"
 #include "support/built_programs.h"
 #include "support/test_files.h"
 
@@ -35,15 +36,17 @@ std::string find_tmux() {
   return "";
 }
 
-// One tmux server of our own (its own socket), with one 80 x 25 window
-// running one program; the server goes with the object.
+// One tmux server of our own (its own socket), with one window of 80
+// columns and `height` rows running one program; the server goes with the
+// object.
 class TmuxSession {
  public:
-  TmuxSession(std::string tmux_path, const std::string& directory, const std::string& command)
-      : tmux_(std::move(tmux_path)), socket_("tndm-mgr-" + std::to_string(::getpid()) + "-" + std::to_string(++count_)) {
+  TmuxSession(std::string tmux_path, const std::string& directory, const std::string& command, int height = 25)
+      : tmux_(std::move(tmux_path)), socket_("tndm-mgr-" + std::to_string(::getpid()) + "-" + std::to_string(++count_)),
+        height_(height) {
     // The window stays after the program ends, so its last screen and exit
     // status can be read.
-    std::string output = call({"new-session", "-d", "-s", "mgr", "-x", "80", "-y", "25", "-c", directory,
+    std::string output = call({"new-session", "-d", "-s", "mgr", "-x", "80", "-y", std::to_string(height), "-c", directory,
                            "cd '" + directory + "' && exec env LANG=C.UTF-8 " + command, ";", "set-option",
                            "-t", "mgr", "remain-on-exit", "on"});
     started_ = last_status_ == 0;
@@ -60,11 +63,11 @@ class TmuxSession {
       line.erase(line.find_last_not_of(' ') + 1);
       rows.push_back(line);
     }
-    rows.resize(25);
+    rows.resize(height_);
     return rows;
   }
 
-  // Waits until row `r` (1-25) reads `text` (trailing blanks removed).
+  // Waits until row `r` (1 to the height) reads `text` (trailing blanks removed).
   ::testing::AssertionResult wait_for_row(int r, const std::string& text) {
     return wait_until([&] { return rows()[r - 1] == text; }, "row " + std::to_string(r) + " \"" + text + "\"");
   }
@@ -150,6 +153,7 @@ class TmuxSession {
   std::string tmux_;
   std::string socket_;
   std::string output_ = output_dir_.path() + "/tmux.out";
+  int height_;
   int last_status_ = -1;
   bool started_ = false;
 };
@@ -260,6 +264,66 @@ TEST_F(ManagerInTmux, TerminalThatCannotMoveItsCursorIsRefused) {
   EXPECT_EQ(tmux.wait_for_end(), 0);
   EXPECT_NE(tmux.history_text().find("tndmmgr: This program needs a terminal that can move its cursor; TERM=dumb "
                                      "cannot.\n"),
+            std::string::npos)
+      << tmux.history_text();
+  EXPECT_FALSE(file_exists(dir / "TNDM.NAM"));
+}
+
+// 80 x 24 is the default of most terminals: everything the manager draws
+// fits. A pair another program appends while the screen is open is found and
+// approved there.
+TEST_F(ManagerInTmux, RunsIn80By24AndReachesPairsAppendedMeanwhile) {
+  write_file(dir / "tndM.CFG", manager_configuration("TNDM.NAM"));
+  const std::string ann = alias_record("ANN JONES", "AJONES");
+  write_file(dir / "TNDM.NAM", alias_file({ann}));
+  TmuxSession tmux(tmux_path, dir.path(), manager(), 24);
+  ASSERT_TRUE(tmux.started());
+  ASSERT_TRUE(tmux.wait_for_row(18, "             Command:"));
+
+  ProgramRun added = run_program(built_program("tndmmgr"), {"add", "newcomer", "new2", "--not-allowed"}, dir.path());
+  ASSERT_EQ(added.output, "added record 5\n");
+  tmux.type_line("S");
+  ASSERT_TRUE(tmux.wait_for_text("First Account name to search for:"));
+  tmux.type_line("newcomer");
+  ASSERT_TRUE(tmux.wait_for_row(5, "              Record:     5"));
+  tmux.type_line("A");
+  ASSERT_TRUE(tmux.wait_for_row(9, "          Allow Flag:    Y"));
+
+  // The add's last question stands on row 21, its answer ends on row 22.
+  tmux.type_line("N");
+  ASSERT_TRUE(tmux.wait_for_text(" Enter First Account Name:"));
+  tmux.type_line("bob");
+  ASSERT_TRUE(tmux.wait_for_text("Enter Tandemidentity Name:"));
+  tmux.type_line("b2");
+  ASSERT_TRUE(tmux.wait_for_text("Lock Flag (Y/N):"));
+  tmux.type_line("");
+  ASSERT_TRUE(tmux.wait_for_row(21, "Allow Flag (Y or N):"));
+  tmux.type_line("");
+  ASSERT_TRUE(tmux.wait_for_row(18, "             Command:"));
+  EXPECT_EQ(tmux.rows()[0], "");
+  EXPECT_EQ(tmux.rows()[1], "                 Tandemidentity System Manager -  1/3/93");
+
+  // Entries with a comma walk "Redo from start" down to row 25 of the
+  // screen: the view moves down with the cursor, so the entry stays in sight.
+  // The fourth makes the screen scroll by one row, and the terminal shows
+  // its rows 2 to 25: the second title line on top, the entry at the bottom.
+  for (int i = 0; i < 4; ++i) tmux.type_line("a,b");
+  ASSERT_TRUE(tmux.wait_for_row(1, "            Pairs of first and second board accounts"));
+  EXPECT_EQ(tmux.rows()[22], "Redo from start");
+  EXPECT_EQ(tmux.rows()[23], "");
+  tmux.type_line("Q");
+  EXPECT_EQ(tmux.wait_for_end(), 0);
+  EXPECT_EQ(read_file(dir / "TNDM.NAM"),
+            alias_file({ann, alias_record("NEWCOMER", "NEW2", 'N', 'Y'), alias_record("BOB", "B2", 'N', 'Y')}));
+}
+
+TEST_F(ManagerInTmux, TerminalWithTooFewRowsIsRefusedNamingTheSizeNeeded) {
+  write_file(dir / "tndM.CFG", manager_configuration("TNDM.NAM"));
+  TmuxSession tmux(tmux_path, dir.path(), manager(), 22);
+  ASSERT_TRUE(tmux.started());
+  EXPECT_EQ(tmux.wait_for_end(), 0);
+  EXPECT_NE(tmux.history_text().find("tndmmgr: This program needs a terminal of at least 80 x 23; this one is "
+                                     "80 x 22.\n"),
             std::string::npos)
       << tmux.history_text();
   EXPECT_FALSE(file_exists(dir / "TNDM.NAM"));

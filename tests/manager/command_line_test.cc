@@ -43,6 +43,7 @@ TEST(CommandLine, ReadsEachCommandsArguments) {
          r.second_name = "--LOCKED";
        })},
       {split({"delete", "12"}), with(request(ManagerCommand::remove), [](auto& r) { r.pair.number = 12; })},
+      {split({"delete", "0000000005"}), with(request(ManagerCommand::remove), [](auto& r) { r.pair.number = 5; })},
       {split({"lock", "--first", "ann"}), with(request(ManagerCommand::lock), [](auto& r) {
          r.pair.by = PairChoice::By::first_name;
          r.pair.name = "ANN";
@@ -55,6 +56,7 @@ TEST(CommandLine, ReadsEachCommandsArguments) {
       {split({"allow", "4"}), with(request(ManagerCommand::allow), [](auto& r) { r.pair.number = 4; })},
       {split({"pack"}), request(ManagerCommand::pack)},
       {split({"pack", "--wait", "90"}), with(request(ManagerCommand::pack), [](auto& r) { r.wait_seconds = 90; })},
+      {split({"pack", "--wait", "0000010"}), with(request(ManagerCommand::pack), [](auto& r) { r.wait_seconds = 10; })},
       {split({"import", "pairs.csv"}), with(request(ManagerCommand::import), [](auto& r) { r.file = "pairs.csv"; })},
       {split({"check"}), request(ManagerCommand::check)},
   };
@@ -103,6 +105,7 @@ TEST(CommandLine, RefusesBadUsageWithItsReason) {
       {split({"lock", "--first"}), "--first needs a value"},
       {split({"lock", "--first", ""}), "NAME \"\" is empty"},
       {split({"unlock", "0"}), "NUMBER \"0\" is no record number"},
+      {split({"unlock", "0000"}), "NUMBER \"0000\" is no record number"},
       {split({"allow", "-5"}), "NUMBER \"-5\" is no record number"},
       {split({"allow", "2.5"}), "NUMBER \"2.5\" is no record number"},
       {split({"disallow", "1234567890"}), "NUMBER \"1234567890\" is no record number"},

@@ -77,5 +77,26 @@ TEST_F(Search, NothingIsWritten) {
   EXPECT_EQ(alias(), before);
 }
 
+// A recorder or a command appends a pair while the screen is open: S and F
+// find it, "-" and a go-to reach it, and A approves it.
+TEST_F(Search, PairsAppendedWhileTheScreenIsOpenAreReachedFoundAndChanged) {
+  const std::string recorded = alias_record("NEWCOMER", "NEW2", 'N', 'N');
+  const std::string before = alias();
+  const struct {
+    std::string typed;
+    std::string shown;
+  } cases[] = {
+      {"S\nnewcomer\n", " 8 "}, {"F\nnew2\n", " 8 "}, {"-\n", " 8 "}, {"99\n", " 8 "}, {"7\n\n", " 8 "},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE("typed \"" + c.typed + "\"");
+    write_alias(before);
+    ActingKeyboard keyboard("", [&] { write_alias(before + recorded); }, c.typed + "A\n");
+    EXPECT_EQ(run(keyboard), kQuit);
+    EXPECT_EQ(shown(), c.shown);
+    EXPECT_EQ(alias(), before + alias_record("NEWCOMER", "NEW2", 'N', 'Y'));
+  }
+}
+
 }  // namespace
 }  // namespace tndm::testing

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -291,22 +292,38 @@ TEST_F(SerialKitTest, MissingDeviceReturnsItsErrno) {
   kit.close();
 }
 
-TEST_F(SerialKitTest, DeviceThatIsNoTerminalGetsTheBytesAsTheyAre) {
-  char path[] = "/tmp/serial_kit_test_XXXXXX";
-  const int file = ::mkstemp(path);
-  ASSERT_GE(file, 0);
-  set_com(3, path);
+// Only a character device is a line: the null device is used as it is, while
+// a board file named by mistake, a folder or a FIFO is refused unopened and
+// keeps its bytes.
+TEST_F(SerialKitTest, PathThatIsNoCharacterDeviceIsRefusedAndLeftAsItIs) {
+  set_com(3, "/dev/null");
   {
     SerialKit kit;
     ASSERT_EQ(kit.open(0x3E8, 0, 0, 0, 0, 0), 0);
+    EXPECT_TRUE(kit.is_open());
     kit.transmit("A\r\nB\n\xB3");
-    kit.close();
+  }
+  char folder[] = "/tmp/serial_kit_test_XXXXXX";
+  ASSERT_NE(::mkdtemp(folder), nullptr);
+  const std::string file = std::string(folder) + "/USERS";
+  const std::string fifo = std::string(folder) + "/FIFO";
+  const int fd = ::open(file.c_str(), O_RDWR | O_CREAT, 0644);
+  ASSERT_EQ(::write(fd, "SYSOP", 5), 5);
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+  for (const std::string& path : {file, std::string(folder), fifo}) {
+    set_com(3, path);
+    SerialKit kit;
+    EXPECT_EQ(kit.open(0x3E8, 0, 0, 0, 0, 0), EBADF) << path;
+    EXPECT_FALSE(kit.is_open()) << path;
+    kit.transmit("Loading");
   }
   char contents[16] = {};
-  const ssize_t got = ::pread(file, contents, sizeof contents, 0);
-  ::close(file);
-  ::unlink(path);
-  EXPECT_EQ(std::string(contents, got > 0 ? got : 0), "A\r\nB\n\xB3");
+  const ssize_t got = ::pread(fd, contents, sizeof contents, 0);
+  ::close(fd);
+  ::unlink(file.c_str());
+  ::unlink(fifo.c_str());
+  ::rmdir(folder);
+  EXPECT_EQ(std::string(contents, got > 0 ? got : 0), "SYSOP");
 }
 
 }  // namespace
