@@ -67,7 +67,7 @@ CallerLine caller_line_from_environment(int channel) {
   const char* caller = std::getenv("TNDM_CALLER");
   const char* telnet = std::getenv("TNDM_TELNET");
   CallerLine line = choose_caller_line(caller ? caller : "", telnet ? telnet : "", channel);
-  if (line.name == "stdio") set_screen_stream(ScreenStream::standard_error);
+  if (line.name == "stdio") screen_beside_standard_io_caller();
   return line;
 }
 

@@ -2,7 +2,13 @@
 
 #include <cerrno>
 
+#include "platform/console.h"
+
 namespace tndm {
+
+DescriptorLink::DescriptorLink(int fd) : fd_(fd) {
+  if (fd_ >= 0) keep_screen_off_line(fd_);
+}
 
 DescriptorLink::~DescriptorLink() { close(); }
 
