@@ -31,6 +31,10 @@ namespace tndm {
 struct CallerLine {
   std::unique_ptr<SerialPort> port;
   std::string name;  // the TNDM_CALLER value; "" for the serial port
+  // The link's kind as the CALLERS log names it: "telnet" for a framed link,
+  // else the value up to its colon ("stdio", "fd", "door32", "tcp"); "" for
+  // a serial port, by its digit or by a device path.
+  std::string kind;
 };
 
 // The line for TNDM_CALLER = `caller` and TNDM_TELNET = `telnet`. A door32

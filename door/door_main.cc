@@ -36,6 +36,7 @@ int door_main(int argc, char** argv, const CallerLineSource& choose_line) {
   CallerLine line = choose_line(kWorkChannel);
   RunState state(*line.port);
   state.link_name = line.name;
+  state.link_kind = line.kind;
   try {
     run_door(state, command_tail(argc, argv));
   } catch (const RunError& failure) {
