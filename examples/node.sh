@@ -28,8 +28,12 @@
 #                  (default: second-board.sh beside this script, a stand-in)
 #   NEW_USER_FLAG  the new-user flag file, in the node folder (default:
 #                  NEWUSER.FLG, as configuration line 9 names it)
+# They can be set in node.conf beside this script as well (shell lines such as
+# TNDM_BIN=/opt/tndm/bin): a telnet daemon starts its login program with no
+# environment of the host's.
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
+if [ -f "$here/node.conf" ]; then . "$here/node.conf"; fi
 TNDM_DRIVE_C=${TNDM_DRIVE_C:-$here}
 TNDM_BIN=${TNDM_BIN:-/usr/local/bin}
 TNDM_CALLER=${TNDM_CALLER:-stdio}
@@ -63,7 +67,10 @@ cd "$TNDM_DRIVE_C/NODE$TNDM_NODE" || exit 1
 hung_up=0
 trap 'hung_up=1' HUP
 
+# The door's screen: standard error, or TNDM_SCREEN when standard error is
+# the caller's line as well; both are the node's log here.
 log=node.log
+export TNDM_SCREEN="$PWD/$log"
 echo "== $(date '+%Y-%m-%d %H:%M:%S') node $TNDM_NODE, caller on $TNDM_CALLER" >>"$log"
 if [ -n "${FIRST_BOARD:-}" ]; then eval "$FIRST_BOARD"; fi
 rm -f 'tndm$.bat'

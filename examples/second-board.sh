@@ -5,6 +5,8 @@
 # under his first board's name (a new last USERS record, last on today), as
 # the second board's new-user questions would. Runs in the node folder.
 set -u
+# The caller gets CR LF as written, on a terminal as well.
+if [ -t 1 ]; then saved=$(stty -g); stty -opost; trap 'stty "$saved"' EXIT; fi
 name=$(dd if=PCB2/PCBOARD.SYS bs=1 skip=84 count=25 2>/dev/null | sed 's/ *$//')
 printf '\r\n[The Second Board, a stand-in] %s\r\n' "$(tr -d '\r\n' <'tndm$.bat')"
 if [ -f "${NEW_USER_FLAG:-NEWUSER.FLG}" ]; then

@@ -116,7 +116,9 @@ TEST_F(DoorLinks, ScreenNeverGoesOntoTheCallersLine) {
     auto door = start(environment, {line, line, line}, {line});
     EXPECT_EQ(door->wait(60).exit_code, 0) << what;
     EXPECT_EQ(caller.stop(), kReceived) << what;
-    if (c.screen_file) EXPECT_EQ(file("screen.log"), kScreen) << what;
+    if (c.screen_file) {
+      EXPECT_EQ(file("screen.log"), kScreen) << what;
+    }
     std::filesystem::remove(dir / "screen.log");
     expect_handed_on(what);
   }
