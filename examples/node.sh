@@ -52,7 +52,7 @@ while [ "$node" -le "${TNDM_NODES:-2}" ] && [ -d "$TNDM_DRIVE_C/NODE$node" ]; do
     TNDM_NODE=$node
     break
   fi
-  exec
+  exec 9>&-
   node=$((node + 1))
 done
 if [ -z "$TNDM_NODE" ]; then
