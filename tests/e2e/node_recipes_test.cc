@@ -227,6 +227,41 @@ TEST_F(NodeRecipes, Door32Host) {
   EXPECT_EQ(door_host.wait(30).exit_code, 0);
 }
 
+// Holds node `node`'s lock while it lives, as a session on it would.
+struct NodeTaken {
+  NodeTaken(const std::string& installation, int node)
+      : fd(::open((installation + "/NODE" + std::to_string(node) + "/node.lock").c_str(),
+                  O_WRONLY | O_CREAT | O_CLOEXEC, 0644)) {
+    EXPECT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0);
+  }
+  ~NodeTaken() { ::close(fd); }
+  int fd;
+};
+
+TEST_F(NodeRecipes, SessionTakesTheFirstFreeNodeAndACrashLetsItGo) {
+  write_file(dir / "node.conf", "TNDM_BIN=" + std::string(TNDM_BIN_DIR) + "\n");
+  const auto session = [&] { return run_program(dir / "node.sh", {}, dir.path(), {"TNDM_DRIVE_C=" + dir.path()}); };
+  {
+    NodeTaken first(dir.path(), 1);
+    const ProgramRun run = session();
+    EXPECT_EQ(run.exit_code, 0);
+    EXPECT_EQ(run.output, kNewCaller) << "node 2 and its caller";
+    NodeTaken second(dir.path(), 2);
+    const ProgramRun busy = session();
+    EXPECT_EQ(busy.exit_code, 1);
+    EXPECT_EQ(busy.output, "All nodes are busy. Please call again later.\r\n");
+  }
+  // A session killed while its second board runs: the node is free again.
+  write_file(dir / "node.conf", "TNDM_BIN=" + std::string(TNDM_BIN_DIR) + "\nSECOND_BOARD='sleep 60'\n");
+  ChildProcess crashing({.directory = dir.path(), .environment = {"TNDM_DRIVE_C=" + dir.path()}, .own_process_group = true},
+                        dir / "node.sh", {});
+  ASSERT_TRUE(wait_until([&] { return file_text("NODE1/node.log").find("-- door ended") != std::string::npos; }));
+  EXPECT_FALSE(nodes_free(1)) << "the session holds node 1";
+  crashing.kill();
+  crashing.wait(10);
+  EXPECT_TRUE(nodes_free(5));
+}
+
 // A real telnet client through a telnet daemon that socat starts for each
 // connection. The client prints its own lines first; what follows them is
 // what the caller got (the daemon's option bytes aside: NULs it sends before
