@@ -123,13 +123,13 @@ class NodeRecipes : public ::testing::Test {
 
   std::string file_text(const std::string& name) const { return read_file(dir / name); }
 
-  // Both sessions ended: each node's lock is free again (within `seconds`).
+  // Every session ended: each node's lock is free (within `seconds`).
   bool nodes_free(int seconds = 60) const {
     return wait_until(
         [&] {
           for (const char* node : {"NODE1", "NODE2"}) {
             const int fd = ::open((dir / node + std::string("/node.lock")).c_str(), O_RDONLY | O_CLOEXEC);
-            if (fd < 0) return false;
+            if (fd < 0) continue;  // never taken
             const bool free = ::flock(fd, LOCK_EX | LOCK_NB) == 0;
             ::close(fd);
             if (!free) return false;
@@ -279,10 +279,14 @@ class NodeBehindTelnetDaemon : public NodeRecipes {
   void SetUp() override {
     std::string missing;
     if (!has_programs({kSocat, kTelnetDaemon, kTelnet}, missing)) GTEST_SKIP() << missing;
+  }
+
+  // socat starts the telnet daemon for each connection, `login` as its login
+  // program.
+  void start_daemon(const std::string& login) {
     port = std::to_string(free_port());
-    daemon = std::make_unique<ChildProcess>(
-        host(kSocat, {"TCP-LISTEN:" + port + ",bind=127.0.0.1,reuseaddr,fork",
-                      "EXEC:" + std::string(kTelnetDaemon) + " -h -E " + dir / "node.sh"}));
+    daemon = std::make_unique<ChildProcess>(host(kSocat, {"TCP-LISTEN:" + port + ",bind=127.0.0.1,reuseaddr,fork",
+                                                          "EXEC:" + std::string(kTelnetDaemon) + " -h -E " + login}));
     // It is up once something listens on its port (a telnet client tries once).
     const auto listening = [&] {
       return run_program(kSocat, {"-u", "/dev/null", "TCP:127.0.0.1:" + port}, dir.path()).exit_code == 0;
@@ -291,9 +295,9 @@ class NodeBehindTelnetDaemon : public NodeRecipes {
   }
 
   // A telnet client whose keyboard stays silent until the test ends.
-  std::unique_ptr<ChildProcess> telnet_client(int keyboard) {
+  std::unique_ptr<ChildProcess> telnet_client(int keyboard, int screen = kCollected) {
     return std::make_unique<ChildProcess>(
-        ChildSetup{.directory = dir.path(), .standard = {keyboard, kCollected, kNull}}, kTelnet,
+        ChildSetup{.directory = dir.path(), .standard = {keyboard, screen, kNull}}, kTelnet,
         std::vector<std::string>{"127.0.0.1", port});
   }
 
@@ -302,6 +306,7 @@ class NodeBehindTelnetDaemon : public NodeRecipes {
 };
 
 TEST_F(NodeBehindTelnetDaemon, TwoCallersAtOnce) {
+  start_daemon(dir / "node.sh");
   int keyboard[2];
   ASSERT_EQ(::pipe(keyboard), 0);
   auto first = telnet_client(keyboard[0]);
@@ -312,33 +317,57 @@ TEST_F(NodeBehindTelnetDaemon, TwoCallersAtOnce) {
   expect_two_sessions("telnet daemon", telnet_session_bytes(one.output), telnet_session_bytes(two.output));
 }
 
+// The new user, alone on node 1 (his display takes four seconds), hangs up
+// when it has begun: behind the node script, whose shell notes the hang-up,
+// and with the door itself as the daemon's login program, which gets the
+// hang-up signal first hand (its standard error the caller's pty too: its
+// screen goes to TNDM_SCREEN).
 TEST_F(NodeBehindTelnetDaemon, CallerWhoHangsUpMidDisplayLeavesAWholeRun) {
-  // The new user on node 1, alone: his display takes four seconds.
   std::filesystem::copy_file(dir / "NODE2/PCBOARD.SYS", dir / "NODE1/PCBOARD.SYS",
                              std::filesystem::copy_options::overwrite_existing);
   write_file(dir / "node.conf", "TNDM_BIN=" + std::string(TNDM_BIN_DIR) + "\n");
-  int keyboard[2];
-  ASSERT_EQ(::pipe(keyboard), 0);
-  int screen[2];
-  ASSERT_EQ(::pipe(screen), 0);
-  auto client = std::make_unique<ChildProcess>(
-      ChildSetup{.directory = dir.path(), .standard = {keyboard[0], screen[1], kNull}}, kTelnet,
-      std::vector<std::string>{"127.0.0.1", port});
-  ::close(screen[1]);
-  {
-    Collector caller(screen[0]);
-    ASSERT_TRUE(wait_until([&] { return caller.size() > 100; }, 30)) << "the display did not begin";
-    client->kill();  // he hangs up mid-display
-    client->wait(10);
+  write_file(dir / "door-login.sh", "#!/bin/sh\ncd '" + dir / "NODE1" + "' && TNDM_CALLER=stdio TNDM_DRIVE_C='" +
+                                        dir.path() + "' TNDM_SCREEN=screen.log exec '" + TNDM_BIN_DIR +
+                                        "/tndm' TNDM.CFG\n");
+  std::filesystem::permissions(dir / "door-login.sh", std::filesystem::perms::owner_all);
+  for (const std::string login : {"node.sh", "door-login.sh"}) {
+    start_daemon(dir / login);
+    std::filesystem::remove(dir / "NODE1/tndm$.bat");
+    // He is new again: no pair recorded by the last round.
+    std::filesystem::copy_file(std::string(TNDM_SOURCE_DIR) + "/examples/PCB2/TNDM.NAM", dir / "PCB2/TNDM.NAM",
+                               std::filesystem::copy_options::overwrite_existing);
+    int keyboard[2], screen[2];
+    ASSERT_EQ(::pipe(keyboard), 0);
+    ASSERT_EQ(::pipe(screen), 0);
+    auto client = telnet_client(keyboard[0], screen[1]);
+    ::close(screen[1]);
+    {
+      Collector caller(screen[0]);
+      ASSERT_TRUE(wait_until([&] { return caller.size() > 100; }, 30)) << login << ": the display did not begin";
+      client->kill();  // he hangs up mid-display
+      client->wait(10);
+      const std::string received = telnet_session_bytes(caller.stop());
+      EXPECT_EQ(kNewCaller.substr(0, received.size()), received) << login;
+      EXPECT_LT(received.size(), (kLoading + kNewUserDisplay).size()) << login << ": he hung up mid-display";
+    }
+    for (int fd : {screen[0], keyboard[0], keyboard[1]}) ::close(fd);
+    // The run goes on to its hand-off.
+    ASSERT_TRUE(wait_until([&] { return file_exists(dir / "NODE1/tndm$.bat"); }, 30)) << login;
+    ASSERT_TRUE(nodes_free()) << login;
+    EXPECT_EQ(file_text("NODE1/tndm$.bat"), kBatch + "\r\n") << login;
+    if (login == "node.sh") {
+      EXPECT_NE(file_text("NODE1/node.log").find("-- door ended with 0\n"), std::string::npos) << file_text("NODE1/node.log");
+      EXPECT_NE(file_text("NODE1/node.log").find("-- the caller hung up\n"), std::string::npos);
+    } else {
+      EXPECT_EQ(file_text("NODE1/screen.log"),
+                "Loading Tandemidentity at The Second Board\n\nWelcome to the Second Board!\n"
+                "You will be asked to register as a new user.\nPlease answer the questions that follow.\n")
+          << "the door's whole screen, none of it to the caller";
+    }
+    expect_whole_log(login, {"      Opened COM port stdio as 1", "      User Not Listed in TNDM.NAM - New User"});
+    log_before = file_text("PCB2/CALLERS");
+    daemon.reset();
   }
-  ::close(screen[0]);
-  ::close(keyboard[0]);
-  ::close(keyboard[1]);
-  ASSERT_TRUE(wait_until([&] { return file_text("NODE1/node.log").find("-- recorder ended") != std::string::npos; }, 60))
-      << file_text("NODE1/node.log");
-  EXPECT_NE(file_text("NODE1/node.log").find("-- door ended with 0"), std::string::npos) << file_text("NODE1/node.log");
-  EXPECT_EQ(file_text("NODE1/tndm$.bat"), kBatch + "\r\n");
-  expect_whole_log("hung up", {"      Opened COM port stdio as 1", "      User Not Listed in TNDM.NAM - New User"});
 }
 
 }  // namespace
