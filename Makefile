@@ -4,17 +4,30 @@ FUZZ_BUILD = build-fuzz
 BENCH_BUILD = build-bench
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps configure build test check sanitize fuzz demo bench clean
+.PHONY: all deps test-deps programs configure build test check sanitize fuzz demo bench clean
 
-all: deps build
+# The three programs (and their manual pages) and nothing else.
+all: deps programs
 
 deps:
 	@scripts/install-deps
 
-configure:
-	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+test-deps:
+	@scripts/install-deps --tests
 
-build: configure
+# A build folder made here leaves the tests out; one that has them keeps them,
+# and only the programs are built.
+programs:
+	@[ -f $(BUILD)/CMakeCache.txt ] || \
+	  cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTNDM_TESTS=OFF >/dev/null
+	@cmake --build $(BUILD) -j $(JOBS) --target tndm tndmmgr tndmlink \
+	  $$(grep -q '^TNDM_MANUALS:BOOL=ON' $(BUILD)/CMakeCache.txt && echo manual_pages)
+
+# Everything, the tests included.
+configure:
+	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTNDM_TESTS=ON >/dev/null
+
+build: test-deps configure
 	@cmake --build $(BUILD) -j $(JOBS)
 
 FUZZ_SECONDS ?= 15
@@ -23,7 +36,7 @@ FUZZ_TARGETS = $(notdir $(basename $(wildcard fuzz/*_fuzz.cc)))
 
 # Everything CI runs: the test suite, the same suite under the sanitizers,
 # and a short pass of every fuzz target.
-test: deps
+test:
 	@scripts/install-deps --extra
 	@$(MAKE) --no-print-directory check
 	@$(MAKE) --no-print-directory sanitize
@@ -50,10 +63,10 @@ fuzz:
 	done; echo "fuzz: no findings"
 
 demo: deps
-	@$(MAKE) --no-print-directory build
+	@$(MAKE) --no-print-directory programs
 	@scripts/demo $(BUILD)
 
-bench: deps
+bench: test-deps
 	@cmake -S . -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=Release -DTNDM_BENCH=ON -DTNDM_TESTS=OFF >/dev/null
 	@cmake --build $(BENCH_BUILD) -j $(JOBS)
 	@for b in $(BENCH_BUILD)/bench/*_bench; do $$b || status=1; done; exit $${status:-0}

@@ -58,8 +58,10 @@ std::unique_ptr<SerialPort> link_for(std::string_view caller, int channel, bool&
 
 CallerLine choose_caller_line(std::string_view caller, std::string_view telnet, int channel) {
   bool framable = false;
-  CallerLine line{link_for(caller, channel, framable), std::string(caller)};
+  CallerLine line{link_for(caller, channel, framable), std::string(caller), ""};
   if (framable && telnet == "1") line.port = std::make_unique<TelnetFraming>(std::move(line.port));
+  if (framable && telnet == "1") line.kind = "telnet";
+  else if (!caller.empty() && caller[0] != '/') line.kind = std::string(caller.substr(0, caller.find(':')));
   return line;
 }
 
@@ -67,7 +69,7 @@ CallerLine caller_line_from_environment(int channel) {
   const char* caller = std::getenv("TNDM_CALLER");
   const char* telnet = std::getenv("TNDM_TELNET");
   CallerLine line = choose_caller_line(caller ? caller : "", telnet ? telnet : "", channel);
-  if (line.name == "stdio") set_screen_stream(ScreenStream::standard_error);
+  if (line.name == "stdio") screen_beside_standard_io_caller();
   return line;
 }
 

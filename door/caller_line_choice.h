@@ -5,7 +5,8 @@
 // TNDM_CALLER:
 // - unset or empty: the serial port (platform/serial_kit.h);
 // - "stdio": the door's standard input and output (platform/stdio_link.h);
-//   the screen's lines go to standard error from the start;
+//   the screen's lines go to standard error from the start, or elsewhere
+//   when that is the caller's line too (platform/console.h);
 // - "fd:N": the inherited descriptor N (platform/descriptor_link.h);
 // - "door32:PATH": the line a DOOR32.SYS file at PATH names (door/door32_link.h);
 // - "tcp:HOST:PORT": a connection to that listening socket (platform/tcp_link.h);
@@ -33,6 +34,10 @@ namespace tndm {
 struct CallerLine {
   std::unique_ptr<SerialPort> port;
   std::string name;  // the TNDM_CALLER value; "" for the serial port
+  // The link's kind as the CALLERS log names it: "telnet" for a framed link,
+  // else the value up to its colon ("stdio", "fd", "door32", "tcp"); "" for
+  // a serial port, by its digit or by a device path.
+  std::string kind;
 };
 
 // The line for TNDM_CALLER = `caller` and TNDM_TELNET = `telnet`. A door32
@@ -40,8 +45,9 @@ struct CallerLine {
 CallerLine choose_caller_line(std::string_view caller, std::string_view telnet, int channel);
 
 // choose_caller_line() from the environment; with "stdio", also sends the
-// screen's lines to standard error from now on (platform/console.h), so that
-// the caller gets none of them.
+// screen's lines to standard error from now on, or elsewhere when that is
+// the caller's line too (platform/console.h), so that the caller gets none
+// of them.
 CallerLine caller_line_from_environment(int channel);
 
 }  // namespace tndm

@@ -8,6 +8,7 @@
 #include "door/config_check.h"
 #include "door/driver.h"
 #include "door/status_log.h"
+#include "platform/hang_up.h"
 #include "platform/serial_kit.h"
 
 namespace tndm {
@@ -47,9 +48,12 @@ int door_main(int argc, char** argv, const CallerLineSource& choose_line) {
     RunState state(unopened);
     return check_configuration(state, command_tail(argc - 1, argv + 1));
   }
+  // A caller who hangs up is a lost carrier: the run still ends whole.
+  take_hang_up_as_lost_carrier();
   CallerLine line = choose_line(kWorkChannel);
   RunState state(*line.port);
   state.link_name = line.name;
+  state.link_kind = line.kind;
   try {
     run_door(state, command_tail(argc, argv));
   } catch (const RunError& failure) {

@@ -76,6 +76,7 @@ struct RunState {
   // The caller's line; link_name names a link other than the serial port of
   // the door information (the TNDM_CALLER value), "" for that port.
   std::string link_name;
+  std::string link_kind;  // shown for the port in status 10 when port_setting is empty
   bool serial_set_up = false;
   int port_value = 0;
   std::string launch_options;

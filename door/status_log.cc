@@ -29,7 +29,9 @@ std::string status_text(const RunState& state, int code, int error_number, long 
     case 8:
       return " Error: USER not found in USERS file!";
     case 10:
-      return "      Opened COM port " + state.config.port_setting + " as" + number_text(state.port_value);
+      // A link has no port name of its own: an empty one shows the link.
+      return "      Opened COM port " + (state.config.port_setting.empty() ? state.link_kind : state.config.port_setting) +
+             " as" + number_text(state.port_value);
     default:
       return "* TNDM Does Not know how to handle this!";
   }

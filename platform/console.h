@@ -37,6 +37,18 @@ class RecordingConsole : public Console {
 enum class ScreenStream { standard_output, standard_error };
 void set_screen_stream(ScreenStream stream);
 
+// Keeps the screen off the caller's line `line_fd`: when the screen's stream
+// is that same terminal, socket or pipe (a telnet daemon gives its login
+// program one pty as all three standard descriptors), the screen's lines go
+// from now on to the file the environment variable TNDM_SCREEN names
+// (appended, made when missing), or nowhere when it names none or cannot be
+// opened. set_screen_stream() chooses a standard stream again.
+void keep_screen_off_line(int line_fd);
+
+// The screen of a door whose caller is its standard input and output: on
+// standard error, kept off both (keep_screen_off_line).
+void screen_beside_standard_io_caller();
+
 // The console in use: the real one (standard output unless set_screen_stream
 // chose standard error) unless a test installed another.
 Console& console();

@@ -2,9 +2,14 @@
 
 #include <cerrno>
 
+#include "platform/console.h"
 #include "platform/standard_streams.h"
 
 namespace tndm {
+
+DescriptorLink::DescriptorLink(int fd) : fd_(fd) {
+  if (fd_ >= 0) keep_screen_off_line(fd_);
+}
 
 DescriptorLink::~DescriptorLink() { close(); }
 

@@ -10,7 +10,9 @@ namespace tndm {
 
 class DescriptorLink : public SerialPort {
  public:
-  explicit DescriptorLink(int fd) : fd_(fd) {}
+  // From here on the screen keeps off the descriptor (platform/console.h),
+  // so that not even the screen's first lines reach the caller.
+  explicit DescriptorLink(int fd);
   ~DescriptorLink() override;  // close()
   DescriptorLink(const DescriptorLink&) = delete;
   DescriptorLink& operator=(const DescriptorLink&) = delete;

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "platform/hang_up.h"
 #include "platform/os.h"
 #include "platform/restore_at_end.h"
 
@@ -46,7 +47,7 @@ void LineWriter::send(std::string_view bytes, const std::function<bool()>& carri
   auto last_progress = Clock::now();
   std::size_t sent = 0;
   while (fd_ >= 0 && !gone_ && sent < bytes.size()) {
-    if (carrier_present && !carrier_present()) {
+    if (line_hung_up() || (carrier_present && !carrier_present())) {
       gone_ = true;
       return;
     }

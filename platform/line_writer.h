@@ -4,7 +4,8 @@
 //
 // A caller is gone when a write fails (EPIPE, ECONNRESET, EIO after a hang-up,
 // or any other error), when the line reports a hang-up or an error while the
-// writer waits for room, when the link's carrier check says so, or when the
+// writer waits for room, when the link's carrier check says so, when a
+// hang-up came (platform/hang_up.h), or when the
 // line takes no byte at all for the stall limit (a bridge that stays open but
 // stopped reading, or a modem holding CTS low). From then on nothing more is
 // sent: every later send returns at once.

@@ -65,7 +65,10 @@ void install_hooks_once() {
   for (int signal_number : {SIGTERM, SIGHUP, SIGINT}) {
     struct sigaction old_action {};
     os().sigaction(signal_number, nullptr, &old_action);
-    if (old_action.sa_handler == SIG_IGN) continue;  // nohup: stays ignored
+    // Ignored (nohup) stays ignored; a handler of the program's own (a
+    // hang-up taken as a lost carrier, platform/hang_up.h) stays its own,
+    // and the atexit hook gives back when the program ends.
+    if (old_action.sa_handler != SIG_DFL) continue;
     struct sigaction action {};
     action.sa_handler = give_back_then_reraise;
     sigemptyset(&action.sa_mask);

@@ -4,8 +4,9 @@
 // shares with the program. The code that changed them gives them back with
 // restore_now(); whatever is still remembered is given back at exit() and on
 // SIGTERM, SIGHUP and SIGINT (after which the signal ends the program as if
-// never caught), so a line is never left raw or non-blocking for the next
-// program on it, whatever way the program ends.
+// never caught; a signal the program already handles or ignores is left to
+// that), so a line is never left raw or non-blocking for the next program on
+// it, whatever way the program ends.
 #pragma once
 
 struct termios;

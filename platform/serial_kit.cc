@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <utility>
 
+#include "platform/console.h"
 #include "platform/os.h"
 #include "platform/restore_at_end.h"
 
@@ -78,6 +79,7 @@ int SerialKit::open(int port_value, int /*irq*/, int /*line_format_a*/, int /*li
     modem_lines_request(TIOCMBIS, &raise);
   }
   writer_.attach(fd_);
+  keep_screen_off_line(fd_);  // a sysop who named his own terminal's device
   return 0;
 }
 

@@ -27,7 +27,7 @@ int StdioLink::open(int, int, int, int, long, int) {
     ::cfmakeraw(&raw);
     os().tcsetattr(fd, TCSANOW, &raw);
   }
-  set_screen_stream(ScreenStream::standard_error);
+  screen_beside_standard_io_caller();
   set_pause_reads_keyboard(false);
   open_ = true;
   return 0;

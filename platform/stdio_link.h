@@ -19,7 +19,8 @@ class StdioLink : public SerialPort {
   // Standard input or output that is a terminal is set raw (no echo, no
   // output processing: CR LF stays CR LF); the settings found are given back
   // by close() and at every other end (platform/restore_at_end.h). The
-  // screen's lines go to standard error from now on, and the pause reads no
+  // screen's lines go to standard error from now on (elsewhere when that
+  // is the caller's line too, platform/console.h), and the pause reads no
   // key: standard input is the caller, not a local keyboard, and what he
   // types stays for the next program. Returns 0, or the errno when standard
   // output is not open.

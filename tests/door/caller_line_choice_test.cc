@@ -66,6 +66,26 @@ TEST(CallerLineChoice, EachValueChoosesItsLineAndTelnetFramesOnlySocketLinks) {
   }
 }
 
+TEST(CallerLineChoice, KindNamesTheLinkForTheLogAndNothingForASerialPort) {
+  const struct {
+    const char* caller;
+    const char* telnet;
+    const char* kind;
+  } cases[] = {
+      {"", "1", ""},
+      {"/dev/ttyUSB0", "", ""},
+      {"stdio", "1", "stdio"},
+      {"fd:12", "", "fd"},
+      {"fd:12", "1", "telnet"},
+      {"door32:DOOR32.SYS", "", "door32"},
+      {"door32:DOOR32.SYS", "1", "telnet"},
+      {"tcp:127.0.0.1:2323", "", "tcp"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(choose_caller_line(c.caller, c.telnet, kWorkChannel).kind, c.kind) << c.caller << " " << c.telnet;
+  }
+}
+
 TEST(CallerLineChoice, ValueThatNamesNoLineFailsItsOpenWithBadFileNumber) {
   CallerLine chosen = choose_caller_line("serial please", "", kWorkChannel);
   EXPECT_EQ(chosen.port->open(1, 0, 0, 0, 0, 0), EBADF);

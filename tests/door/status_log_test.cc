@@ -44,6 +44,12 @@ TEST_F(StatusLog, StatusTexts) {
   for (const Case& c : cases) EXPECT_EQ(status_text(state, c.code), c.text) << "status " << c.code;
   EXPECT_EQ(status_text(state, 5, 53, 126), "TNDM Fatal Error 53 at 126");
   EXPECT_EQ(status_text(state, 2).size(), 50u);
+  // A link shows itself where the port name is empty; a named port stays.
+  state.link_kind = "stdio";
+  state.port_value = 1;
+  EXPECT_EQ(status_text(state, 10), "      Opened COM port IRQ5 2F8 as 1");
+  state.config.port_setting = "";
+  EXPECT_EQ(status_text(state, 10), "      Opened COM port stdio as 1");
 }
 
 TEST_F(StatusLog, LinesGoToTheLogOnlyWhenLoggingAndTracing) {

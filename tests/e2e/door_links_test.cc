@@ -90,6 +90,42 @@ TEST_F(DoorLinks, StandardIoOverPipesCarriesTheBytesAndLeavesTheKeysTyped) {
   EXPECT_EQ(std::string(keys, ::read(input.read_end, keys, sizeof keys)), "keys");
 }
 
+// A telnet daemon gives its login program one pty as all three standard
+// descriptors; inetd-style hosts one socket. The screen must not reach the
+// caller through standard error (or standard output, for an fd: link): it
+// goes to TNDM_SCREEN when that names a file, else nowhere.
+TEST_F(DoorLinks, ScreenNeverGoesOntoTheCallersLine) {
+  const struct {
+    bool terminal;
+    std::string link;
+    bool screen_file;
+  } cases[] = {{true, "stdio", true}, {true, "fd", false}, {false, "stdio", false}, {false, "fd", true}};
+  for (const auto& c : cases) {
+    const std::string what = std::string(c.terminal ? "pty" : "socket") + ", " + c.link +
+                             (c.screen_file ? ", TNDM_SCREEN" : ", no TNDM_SCREEN");
+    write("PCB1/CALLERS", "");
+    Pty pty;
+    SocketPair pair;
+    const int line = c.terminal ? pty.device_side : pair.door;
+    if (c.terminal) {
+      termios raw = pty.settings();
+      ::cfmakeraw(&raw);
+      ::tcsetattr(pty.device_side, TCSANOW, &raw);
+    }
+    Collector caller(c.terminal ? pty.master : pair.caller);
+    std::vector<std::string> environment{"TNDM_CALLER=" + (c.link == "fd" ? "fd:" + std::to_string(line) : c.link)};
+    if (c.screen_file) environment.push_back("TNDM_SCREEN=" + dir / "screen.log");
+    auto door = start(environment, {line, line, line}, {line});
+    EXPECT_EQ(door->wait(60).exit_code, 0) << what;
+    EXPECT_EQ(caller.stop(), kReceived) << what;
+    if (c.screen_file) {
+      EXPECT_EQ(file("screen.log"), kScreen) << what;
+    }
+    std::filesystem::remove(dir / "screen.log");
+    expect_handed_on(what);
+  }
+}
+
 TEST_F(DoorLinks, InheritedSocketCarriesTheBytesAndStaysOpenForTheHost) {
   for (const bool telnet : {false, true}) {
     SocketPair line;

@@ -1,6 +1,9 @@
 // `cmake --install` puts the three programs and the four manual pages under a
-// prefix, the pages render without a warning, and man finds them by name.
+// prefix, the pages render without a warning, and man finds them by name; the
+// sample installation, its node script and units go with the documentation.
 #include <gtest/gtest.h>
+
+#include <unistd.h>
 
 #include <filesystem>
 
@@ -31,6 +34,13 @@ TEST(Install, ProgramsAndManualPages) {
     EXPECT_EQ(help.exit_code, 0) << program;
     EXPECT_NE(help.output.find(std::string(program) + "(1)"), std::string::npos) << help.output;
   }
+
+  const std::string examples = prefix / "share/doc/tndm/examples";
+  for (const char* file : {"node.sh", "second-board.sh", "tndm-node.socket", "tndm-node@.service", "NODE1/TNDM.CFG",
+                           "NODE2/PCBOARD.SYS", "PCB2/USERS"}) {
+    EXPECT_TRUE(file_exists(examples + "/" + file)) << file;
+  }
+  EXPECT_EQ(::access((examples + "/node.sh").c_str(), X_OK), 0) << "the node script stays executable";
 
   struct Page {
     const char* file;

@@ -29,7 +29,7 @@ inline void door_main_program(std::vector<std::string> arguments) {
   arguments.insert(arguments.begin(), "tndm");
   MainArguments main_arguments(std::move(arguments));
   std::exit(door_main(main_arguments.argc(), main_arguments.argv(),
-                      [](int) { return CallerLine{std::make_unique<RecordingSerialPort>(), ""}; }));
+                      [](int) { return CallerLine{std::make_unique<RecordingSerialPort>(), "", ""}; }));
 }
 
 // The door's run, with no arguments.
