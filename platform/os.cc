@@ -1,7 +1,6 @@
 #include "platform/os.h"
 
 #include <signal.h>
-#include <sys/file.h>
 #include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
@@ -24,7 +23,6 @@ int Os::fsync(int fd) { return ::fsync(fd); }
 int Os::close(int fd) { return ::close(fd); }
 int Os::duplicate(int fd) { return ::fcntl(fd, F_DUPFD_CLOEXEC, 0); }
 int Os::unlink(const char* path) { return ::unlink(path); }
-int Os::flock(int fd, int operation) { return ::flock(fd, operation); }
 int Os::lock_region(int fd, int command, struct flock* lock) { return ::fcntl(fd, command, lock); }
 ssize_t Os::write(int fd, const void* buffer, size_t count) { return ::write(fd, buffer, count); }
 int Os::poll(struct pollfd* fds, nfds_t count, int timeout_millis) { return ::poll(fds, count, timeout_millis); }

@@ -38,7 +38,6 @@ class Os {
   // fcntl(fd, F_DUPFD_CLOEXEC, 0): a second descriptor of the same open file.
   virtual int duplicate(int fd);
   virtual int unlink(const char* path);
-  virtual int flock(int fd, int operation);
   // fcntl(fd, command, lock) for F_SETLK, F_SETLKW, F_OFD_SETLK and the like.
   virtual int lock_region(int fd, int command, struct flock* lock);
 

@@ -30,6 +30,10 @@ void write_file(const std::string& path, const std::string& bytes);
 std::string read_file(const std::string& path);
 bool file_exists(const std::string& path);
 
+// Takes the shared hold a shared open of another program of the suite takes
+// on the file open (for reading) on `fd`, without waiting. True when taken.
+bool hold_shared_as_another_program(int fd);
+
 // The tests' fixed day, 5 March 2024 at 09:05, from which the clock runs on:
 // the built programs run under faketime from it (support/built_programs.h).
 inline constexpr const char* kFakeTime = "2024-03-05 09:05:00";
