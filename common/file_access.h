@@ -21,6 +21,10 @@ enum class Access { unspecified, read, write, read_write };
 enum class Sharing { shared, none };
 
 inline constexpr long kDefaultRecordLength = 128;
+// Sequential record fetches read this much ahead, in whole records: a scan of
+// the largest USERS file is a dozen reads, few trips to a network file
+// system's server, while the window stays far below the programs' memory.
+inline constexpr long kReadAheadBytes = 1024 * 1024;
 
 // Opens `path` (a DOS-style name, see platform/dos_path.h: blanks at its end
 // are dropped) on `channel`.
@@ -133,7 +137,7 @@ class AppendLock {
   AppendLock& operator=(const AppendLock&) = delete;
 
  private:
-  void take(const std::string& resolved_path);
+  void take();  // locks the descriptor opened for the lock
   int fd_ = -1;
 };
 

@@ -46,7 +46,8 @@ void open_file(std::string_view path, int channel, FileKind kind, Access access,
   if (open_files[channel]) throw RunError(error::file_already_open);
   if (kind == FileKind::record && record_length < 1) throw RunError(error::illegal_function_call);
 
-  auto resolved = resolve_dos_path(path);
+  struct stat looked;
+  auto resolved = resolve_dos_path(path, looked);
   if (!resolved) throw RunError(error::path_not_found);
 
   // Only blanks: the name is empty once its trailing blanks are dropped.
@@ -55,7 +56,7 @@ void open_file(std::string_view path, int channel, FileKind kind, Access access,
   const int flags = os_access_flags(kind, access) | O_CLOEXEC;
   int fd = -1;
   bool creating = false;
-  int failure = open_without_waiting(resolved->c_str(), flags, 0, fd);
+  int failure = open_without_waiting(resolved->c_str(), flags, 0, fd, &looked);
   if (failure == ENOENT && kind != FileKind::text_input && folder_exists(*resolved)) {
     creating = true;
     failure = open_without_waiting(resolved->c_str(), flags | O_CREAT, 0666, fd);

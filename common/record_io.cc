@@ -9,10 +9,6 @@
 namespace tndm {
 namespace {
 
-// Sequential fetches read this much ahead, in whole records, so a scan costs
-// about what reading the file in large blocks costs.
-constexpr long kReadAheadBytes = 64 * 1024;
-
 // Reads up to `count` bytes at `offset` into `bytes`; fewer when the file
 // ends first. A buffer that already has the size is read into as it is, so a
 // scan refills its read-ahead window without allocating or clearing it.

@@ -4,11 +4,11 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <string>
 #include <thread>
 #include <utility>
 #include <vector>
 
+#include "platform/file_type.h"
 #include "platform/os.h"
 #include "platform/region_lock.h"
 
@@ -57,9 +57,7 @@ int lock_fd_of(int fd) {
 
 // Finds the descriptor that can carry a lock of `type` for `fd`: fd itself
 // when it is open for the access the lock needs (reading for a read lock,
-// writing for a write lock), else a second descriptor of the same file,
-// opened through /proc so that it is the very file fd is, not whatever the
-// path names by now.
+// writing for a write lock), else a second descriptor of the very same file.
 int find_lock_fd(int fd, short type, int& lock_fd) {
   lock_fd = lock_fd_of(fd);
   if (lock_fd != fd) return 0;
@@ -67,8 +65,7 @@ int find_lock_fd(int fd, short type, int& lock_fd) {
   if (flags < 0) return errno;
   const int needed = type == F_RDLCK ? O_RDONLY : O_WRONLY;
   if ((flags & O_ACCMODE) == O_RDWR || (flags & O_ACCMODE) == needed) return 0;
-  const std::string self = "/proc/self/fd/" + std::to_string(fd);
-  lock_fd = os().open(self.c_str(), needed | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, 0);
+  lock_fd = open_again(fd, needed);
   if (lock_fd < 0) return errno;
   lock_fds.push_back({fd, lock_fd});
   return 0;
