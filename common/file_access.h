@@ -21,10 +21,13 @@ enum class Access { unspecified, read, write, read_write };
 enum class Sharing { shared, none };
 
 inline constexpr long kDefaultRecordLength = 128;
-// Sequential record fetches read this much ahead, in whole records: a scan of
-// the largest USERS file is a dozen reads, few trips to a network file
-// system's server, while the window stays far below the programs' memory.
-inline constexpr long kReadAheadBytes = 1024 * 1024;
+// Sequential record fetches read this much ahead, in whole records. On a
+// local disk the window stays small enough for the processor's cache to hold
+// it while the records are compared; on a network file system every read is a
+// trip to the server, so a scan of the largest USERS file reads it in a dozen
+// windows, still far below the programs' memory.
+inline constexpr long kReadAheadBytes = 64 * 1024;
+inline constexpr long kNetworkReadAheadBytes = 1024 * 1024;
 
 // Opens `path` (a DOS-style name, see platform/dos_path.h: blanks at its end
 // are dropped) on `channel`.

@@ -16,6 +16,7 @@
 #include <sys/types.h>
 
 struct termios;
+struct statfs;
 
 namespace tndm {
 
@@ -40,6 +41,9 @@ class Os {
   virtual int unlink(const char* path);
   // fcntl(fd, command, lock) for F_SETLK, F_SETLKW, F_OFD_SETLK and the like.
   virtual int lock_region(int fd, int command, struct flock* lock);
+  // What file system holds the file.
+  virtual int statfs(const char* path, struct statfs* info);
+  virtual int fstatfs(int fd, struct statfs* info);
 
   // The caller's line and the local keyboard.
   virtual ssize_t write(int fd, const void* buffer, size_t count);

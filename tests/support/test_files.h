@@ -12,6 +12,8 @@ namespace tndm::testing {
 class ScratchDir {
  public:
   ScratchDir();
+  // The same under `parent` instead.
+  explicit ScratchDir(const std::string& parent);
   ~ScratchDir();
   ScratchDir(const ScratchDir&) = delete;
   ScratchDir& operator=(const ScratchDir&) = delete;
