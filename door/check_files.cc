@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "common/run_error.h"
+#include "door/network_check.h"
 #include "platform/dos_path.h"
 
 namespace tndm {
@@ -91,6 +92,7 @@ FileCheck check_file(CheckReport& report, int line, std::string_view value, cons
     return check;
   }
   check.probe = probe_file(*resolved);
+  warn_of_network_file_system(report, line, *resolved);
   check.verdict = *resolved + ": " + state_of(check.probe, use);
   if (auto in_the_way = obstacle(check.probe, use)) {
     std::string text = *resolved + " " + in_the_way->problem + ": " + consequence(use, in_the_way->error_number);

@@ -71,6 +71,7 @@ class SharedBoard {
   }
 
   const std::string& view_of_node(int n) const { return views_[n % views_.size()]; }
+  const std::string& door_node(int index) const { return door_nodes_[index]->path(); }
   int doors() const { return static_cast<int>(door_nodes_.size()); }
   int recorders() const { return static_cast<int>(recorder_nodes_.size()); }
 

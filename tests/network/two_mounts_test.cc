@@ -99,6 +99,15 @@ TEST(TwoMounts, DoorsRecordersAndThePackThroughTwoMountsOfOneVolume) {
   }
   EXPECT_GT(waits_under_pack, 0) << "no pack round had the other mount's programs start under the pack's hold";
 
+  // The check of a node whose board files lie on the volume warns of each
+  // of them, and still says the door would run.
+  ProgramRun check = run_in_child(board.door_node(0), [] { door_main_program({"--check"}); });
+  EXPECT_EQ(check.exit_code, 0) << check.output;
+  for (const char* file : {"/PCB2/USERS", "/PCB2/PWRD", "/PCB1/CALLERS", "/TNDM.NAM"})
+    EXPECT_NE(check.output.find(board.view_of_node(0) + file + " lies on a network file system (FUSE"),
+              std::string::npos)
+        << check.output;
+
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
   std::cout << "two mounts: " << plain_rounds << " rounds of " << board.doors() << " doors and " << board.recorders()
             << " recorders, half through each mount, then " << kPackRounds << " pack rounds (" << waits_under_pack
