@@ -27,10 +27,16 @@ class SharedBoard {
   using Lines = std::map<std::string, int>;  // each CALLERS record and how often it occurs
 
   // The board is written through views[0]; node n sees it through
-  // views[n % views.size()].
-  SharedBoard(std::vector<std::string> views, int doors, int recorders) : views_(std::move(views)) {
+  // views[n % views.size()]. `filler_pairs` pairs of nobody's come first in
+  // the alias file, so that scans and packs take longer.
+  SharedBoard(std::vector<std::string> views, int doors, int recorders, int filler_pairs = 0)
+      : views_(std::move(views)) {
     std::vector<User> users{{"SYSOP", 110}};
     std::vector<std::string> pairs;
+    for (int filler = 1; filler <= filler_pairs; ++filler) {
+      pairs.push_back(alias_record("FILLER " + std::to_string(filler), "NOBODY " + std::to_string(filler)));
+      live_pairs_.insert(pairs.back());
+    }
     for (int door = 1; door <= doors; ++door) {
       users.push_back({user_name(door), 20});
       pairs.push_back(alias_record(caller_name(door), user_name(door)));

@@ -26,6 +26,9 @@ namespace {
 constexpr int kDoors = 16;
 constexpr int kRecorders = 4;
 constexpr int kPackRounds = 2;
+// Pairs ahead of the nodes' own, so that the pack's rewrite holds the file
+// long enough for the other mount's programs to start under its hold.
+constexpr int kFillerPairs = 2000;
 
 // A fresh folder for the board under `mount`; its name, relative to it.
 std::string fresh_folder(const std::string& mount) {
@@ -65,7 +68,7 @@ TEST(TwoMounts, DoorsRecordersAndThePackThroughTwoMountsOfOneVolume) {
   const int plain_rounds = rounds_text ? std::atoi(rounds_text) : 4;
 
   const std::string folder = fresh_folder(first);
-  SharedBoard board({first + "/" + folder, second + "/" + folder}, kDoors, kRecorders);
+  SharedBoard board({first + "/" + folder, second + "/" + folder}, kDoors, kRecorders, kFillerPairs);
   const auto started = std::chrono::steady_clock::now();
   long programs = 0;
 
