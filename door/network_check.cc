@@ -1,5 +1,8 @@
 #include "door/network_check.h"
 
+#include <set>
+#include <string>
+
 #include "platform/network_file_system.h"
 
 namespace tndm {
@@ -30,10 +33,17 @@ void warn_of_network_file_system(CheckReport& report, int line, const std::strin
     kind = network_file_system_at(slash == std::string::npos ? "." : resolved_path.substr(0, slash + 1));
   }
   if (kind == NetworkFileSystem::none) return;
-  report.warn(line, resolved_path + " lies on a network file system (" + name_of(kind) +
-                        "): nodes on several machines share it safely only with its caches off, as the README "
-                        "\"Nodes on several machines\" requires (" + required_settings(kind) +
-                        "); the check cannot see how it was mounted");
+  std::string text = resolved_path + " lies on a network file system (" + name_of(kind) + ")";
+  // The settings are named once for each kind of file system; one check
+  // reads one configuration, so what it has named is per run.
+  static std::set<NetworkFileSystem> named;
+  if (named.insert(kind).second)
+    text += ": nodes on several machines share it safely only with its caches off, as the README \"Nodes on "
+            "several machines\" requires (" + std::string(required_settings(kind)) +
+            "); the check cannot see how it was mounted";
+  else
+    text += ", with the cache settings named above";
+  report.warn(line, text);
 }
 
 }  // namespace tndm
