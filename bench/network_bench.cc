@@ -24,7 +24,7 @@ using namespace tndm::bench;
 
 namespace {
 
-constexpr int kNetworkRounds = 5;
+constexpr int kNetworkRounds = 10;
 
 // This benchmark again, under the script that brings the volume up.
 int run_with_mounts(const char* self) {
