@@ -30,70 +30,14 @@
 #include "bench_support.h"
 #include "board_files.h"
 #include "child_timing.h"
-#include "common/callers_log.h"
-#include "common/user_record.h"
-#include "door/door_main.h"
-#include "platform/console.h"
-#include "platform/pause.h"
-#include "platform/serial_kit.h"
-#include "support/main_arguments.h"
+#include "os_call_counts.h"
+#include "door_board.h"
 
 using namespace tndm;
 using namespace tndm::bench;
 
 namespace {
 
-const std::string kCaller = "JOHN SMITH";
-const std::string kAccount = "JOHN DOE";
-
-// One installation whose caller is in the last USERS record and the last pair.
-class DoorBoard {
- public:
-  explicit DoorBoard(long records) : records_(records) {
-    write_users(dir_ / "USERS", records, kAccount);
-    write_aliases(dir_ / "TNDM.NAM", records, kCaller, kAccount);
-    write_door_info(dir_ / "PCB1.SYS", kCaller);
-    write_file(dir_ / "PWRD", pwrd_file());
-    write_configuration(dir_ / "TNDM.CFG", dir_.path());
-  }
-
-  // Puts the caller's record back as it was before any run, and empties the log.
-  void refresh() const {
-    patch_file(dir_ / "USERS", (records_ - 1) * kUserRecordLength, user_record_bytes(kAccount));
-    cut_file(dir_ / "CALLERS", 0);
-  }
-
-  // The door's whole pass, in the installation's directory, as main runs it
-  // on the serial port (the caller is local, so it is never opened).
-  void run_door_pass() const {
-    if (::chdir(dir_.path().c_str()) != 0) std::exit(3);
-    DiscardingConsole quiet;
-    CountingPause pauses;
-    set_console(&quiet);
-    set_pause(&pauses);
-    testing::MainArguments arguments({"tndm"});
-    std::exit(door_main(arguments.argc(), arguments.argv(),
-                        [](int) { return CallerLine{std::make_unique<SerialKit>(), "", ""}; }));
-  }
-
-  // Whether the last run took the hand-off path for the last record.
-  bool handed_on() const {
-    std::string expected =
-        log_lines({"      User Logged in as: " + name25(kAccount), "      First time in TNDM today"});
-    std::string log = read_file(dir_ / "CALLERS");
-    std::string door_info = read_file(dir_ / "PCB2.SYS");
-    return log.size() == 3 * kLogRecordLength && log.substr(kLogRecordLength) == expected &&
-           door_info.substr(84, 25) == name25(kAccount) &&
-           door_info.substr(23, 2) == testing::int16_bytes(static_cast<int16_t>(records_));
-  }
-
-  const std::string& directory() const { return dir_.path(); }
-  std::vector<std::string> scanned_files() const { return {dir_ / "USERS", dir_ / "TNDM.NAM"}; }
-
- private:
-  ScratchDir dir_;
-  long records_;
-};
 
 // The built door's own peak memory, the larger of two runs.
 long door_peak_kib(const DoorBoard& board) {
@@ -125,5 +69,7 @@ int main() {
   bool ok = report_ratio("door hand-off, 32767 records and pairs", door / plain, 1.5);
   std::printf("%-48s %6.2f x (shown only)\n", "  the same less an empty process on both sides", (door - empty) / (plain - empty));
   bool flat = report_memory("tndm peak memory, 100 -> 32767 records", small_memory, large_memory);
+  large.refresh();
+  report_os_calls("  system calls of one door run", count_os_calls([&] { large.run_door_pass(); }));
   return ok && flat ? 0 : 1;
 }

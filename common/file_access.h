@@ -21,6 +21,13 @@ enum class Access { unspecified, read, write, read_write };
 enum class Sharing { shared, none };
 
 inline constexpr long kDefaultRecordLength = 128;
+// Sequential record fetches read this much ahead, in whole records. On a
+// local disk the window stays small enough for the processor's cache to hold
+// it while the records are compared; on a network file system every read is a
+// trip to the server, so a scan of the largest USERS file reads it in a dozen
+// windows, still far below the programs' memory.
+inline constexpr long kReadAheadBytes = 64 * 1024;
+inline constexpr long kNetworkReadAheadBytes = 1024 * 1024;
 
 // Opens `path` (a DOS-style name, see platform/dos_path.h: blanks at its end
 // are dropped) on `channel`.
@@ -143,7 +150,7 @@ class AppendLock {
   AppendLock& operator=(const AppendLock&) = delete;
 
  private:
-  void take(const std::string& resolved_path);
+  void take();  // locks the descriptor opened for the lock
   int fd_ = -1;
 };
 

@@ -43,10 +43,11 @@ bool channel_is_open(int channel) {
 namespace {
 
 // The Linux path of a DOS-style name; the name's own failures as open_file
-// reports them.
-std::string path_to_open(std::string_view path) {
+// reports them. `looked` gets what the lookup found there, so that the open
+// need not look the path up again.
+std::string path_to_open(std::string_view path, struct stat& looked) {
   if (path.empty()) throw RunError(error::bad_file_name_or_number);
-  auto resolved = resolve_dos_path(path);
+  auto resolved = resolve_dos_path(path, looked);
   if (!resolved) throw RunError(error::path_not_found);
   // Only blanks: the name is empty once its trailing blanks are dropped.
   if (resolved->empty()) throw RunError(error::bad_file_name_or_number);
@@ -60,12 +61,12 @@ enum class Creation { create, only_judge };
 // Creation::only_judge a missing file is not created: whether its creation
 // would succeed is judged instead, and `fd` stays -1. Returns 0, or the
 // error number, with the errno behind it in `cause`.
-int open_descriptor(const std::string& resolved, FileKind kind, Access access, Creation creation, int& fd,
-                    int& cause) {
+int open_descriptor(const std::string& resolved, const struct stat& looked, FileKind kind, Access access,
+                    Creation creation, int& fd, int& cause) {
   const int flags = os_access_flags(kind, access) | O_CLOEXEC;
   fd = -1;
   bool creating = false;
-  int failure = open_without_waiting(resolved.c_str(), flags, 0, fd);
+  int failure = open_without_waiting(resolved.c_str(), flags, 0, fd, &looked);
   if (failure == ENOENT && kind != FileKind::text_input && folder_exists(resolved)) {
     creating = true;
     failure = creation == Creation::create ? open_without_waiting(resolved.c_str(), flags | O_CREAT, 0666, fd)
@@ -91,14 +92,15 @@ int open_descriptor(const std::string& resolved, FileKind kind, Access access, C
 OpenOutcome judge_open(std::string_view path, FileKind kind, Access access) {
   OpenOutcome outcome;
   std::string resolved;
+  struct stat looked;
   try {
-    resolved = path_to_open(path);
+    resolved = path_to_open(path, looked);
   } catch (const RunError& failure) {
     outcome.error_number = failure.number();
     return outcome;
   }
   int fd = -1;
-  outcome.error_number = open_descriptor(resolved, kind, access, Creation::only_judge, fd, outcome.cause);
+  outcome.error_number = open_descriptor(resolved, looked, kind, access, Creation::only_judge, fd, outcome.cause);
   outcome.would_create = outcome.error_number == 0 && fd < 0;
   if (fd >= 0) os().close(fd);
   return outcome;
@@ -110,10 +112,12 @@ void open_file(std::string_view path, int channel, FileKind kind, Access access,
   if (open_files[channel]) throw RunError(error::file_already_open);
   if (kind == FileKind::record && record_length < 1) throw RunError(error::illegal_function_call);
 
-  const std::string resolved = path_to_open(path);
+  struct stat looked;
+  const std::string resolved = path_to_open(path, looked);
   int fd = -1;
   int cause = 0;
-  if (int failure = open_descriptor(resolved, kind, access, Creation::create, fd, cause)) throw RunError(failure);
+  if (int failure = open_descriptor(resolved, looked, kind, access, Creation::create, fd, cause))
+    throw RunError(failure);
   if (int refusal = take_share_hold(fd, sharing == Sharing::shared ? ShareMode::shared : ShareMode::exclusive)) {
     drop_share_hold(fd);
     os().close(fd);

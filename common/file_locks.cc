@@ -17,16 +17,23 @@ ExclusiveHold keep_exclusive_hold(int channel) {
   return hold;
 }
 
-AppendLock::AppendLock(int channel) { take(open_file_on(channel).path); }
-
-AppendLock::AppendLock(std::string_view path) {
-  auto resolved = resolve_dos_path(path);
-  if (!resolved) throw RunError(error::path_not_found);
-  take(*resolved);
+// The channel's file was judged at its open: the lock's descriptor is opened
+// on that very file, with no lookup of its path.
+AppendLock::AppendLock(int channel) {
+  fd_ = open_again(open_file_on(channel).fd, O_WRONLY);
+  if (fd_ < 0) raise_errno(errno);
+  take();
 }
 
-void AppendLock::take(const std::string& resolved_path) {
-  if (int error = open_without_waiting(resolved_path.c_str(), O_WRONLY | O_CLOEXEC, 0, fd_)) raise_errno(error);
+AppendLock::AppendLock(std::string_view path) {
+  struct stat looked;
+  auto resolved = resolve_dos_path(path, looked);
+  if (!resolved) throw RunError(error::path_not_found);
+  if (int error = open_without_waiting(resolved->c_str(), O_WRONLY | O_CLOEXEC, 0, fd_, &looked)) raise_errno(error);
+  take();
+}
+
+void AppendLock::take() {
   if (int error = lock_region(fd_, kAppendLockOffset, 1, RegionLockOwner::descriptor)) {
     os().close(fd_);
     raise_errno(error);

@@ -28,6 +28,7 @@ struct OpenFile {
   long current_record = 0;
   long window_start = 0;
   std::string window;
+  long read_ahead = 0;  // the window's size in bytes; 0 until the first sequential fetch
 
   // Byte kind: the current byte offset.
   long position = 0;

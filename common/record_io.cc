@@ -4,14 +4,11 @@
 #include "common/open_file.h"
 #include "common/run_error.h"
 #include "common/text.h"
+#include "platform/network_file_system.h"
 #include "platform/os.h"
 
 namespace tndm {
 namespace {
-
-// Sequential fetches read this much ahead, in whole records, so a scan costs
-// about what reading the file in large blocks costs.
-constexpr long kReadAheadBytes = 64 * 1024;
 
 // Reads up to `count` bytes at `offset` into `bytes`; fewer when the file
 // ends first. A buffer that already has the size is read into as it is, so a
@@ -82,7 +79,12 @@ bool fetch_from_window(OpenFile& file, long n) {
   // The window is about to change: a record still held in it moves out first.
   record_bytes(file);
   if (sequential) {
-    long span = std::max(length, kReadAheadBytes / length * length);
+    // Only the window's size depends on the answer, so a file system that
+    // cannot tell is taken for a local one.
+    if (file.read_ahead == 0)
+      file.read_ahead =
+          network_file_system_of(file.fd) == NetworkFileSystem::none ? kReadAheadBytes : kNetworkReadAheadBytes;
+    long span = std::max(length, file.read_ahead / length * length);
     file.window_start = offset;
     read_into(file, file.window, offset, span);
     if (fetch_from_window(file, n)) return;

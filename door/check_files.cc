@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "common/run_error.h"
+#include "door/network_check.h"
 #include "platform/dos_path.h"
 
 namespace tndm {
@@ -93,6 +94,7 @@ FileCheck check_file(CheckReport& report, int line, std::string_view value, cons
     return check;
   }
   check.probe = probe_file(*resolved);
+  warn_of_network_file_system(report, line, *resolved);
   const std::string shown = readable(*resolved);
   check.verdict = shown + ": " + state_of(check.probe, use);
   // The door's own open decides; a missing file it would create fails only

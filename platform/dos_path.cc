@@ -8,12 +8,21 @@
 #include <cstdlib>
 #include <vector>
 
+#include "platform/os.h"
+
 namespace tndm {
 namespace {
 
 bool exists(const std::string& path) {
   struct stat info;
   return ::lstat(path.c_str(), &info) == 0;
+}
+
+// Whether `path` names something, links followed, and what.
+bool look_up(const std::string& path, struct stat& found) {
+  if (os().stat(path.c_str(), &found) == 0) return true;
+  found.st_mode = 0;
+  return false;
 }
 
 // The entry of `directory` whose name equals `name` ignoring letter case.
@@ -40,6 +49,12 @@ std::string join(const std::string& directory, const std::string& name) {
 }  // namespace
 
 std::optional<std::string> resolve_dos_path(std::string_view dos_path) {
+  struct stat found;
+  return resolve_dos_path(dos_path, found);
+}
+
+std::optional<std::string> resolve_dos_path(std::string_view dos_path, struct stat& found) {
+  found.st_mode = 0;
   // DOS ignored blanks at the end of a name, and hand-written configuration
   // lines often have them; kept, they would name another file.
   std::string path(dos_path.substr(0, dos_path.find_last_not_of(' ') + 1));
@@ -56,7 +71,7 @@ std::optional<std::string> resolve_dos_path(std::string_view dos_path) {
     path = join(root, rest);
   }
 
-  if (path.empty() || exists(path)) return path;
+  if (path.empty() || look_up(path, found)) return path;
 
   std::vector<std::string> components;
   std::string current;

@@ -3,6 +3,8 @@
 // Linux path that a DOS machine would have opened.
 #pragma once
 
+#include <sys/stat.h>
+
 #include <optional>
 #include <string>
 #include <string_view>
@@ -22,5 +24,11 @@ namespace tndm {
 //   as written.
 // Otherwise the path is used unchanged (no other trimming, no expansion).
 std::optional<std::string> resolve_dos_path(std::string_view path);
+
+// The same, telling also what the path as given named when it was looked up
+// (links followed): `found` gets its stat, or st_mode 0 when it named nothing
+// as given. An open that follows uses it instead of looking the path up
+// again: on a network file system every lookup is a trip to the server.
+std::optional<std::string> resolve_dos_path(std::string_view path, struct stat& found);
 
 }  // namespace tndm

@@ -1,11 +1,12 @@
 // DOS file sharing between the programs of the suite, on advisory locks.
 //
-// A file opened shared holds a shared flock() for as long as it is open; an
-// open with no sharing clause wants the exclusive one and gets it only when no
-// other program of the suite has the file open. These locks live on the open
-// file description and do not interact with the fcntl() record locks of
-// platform/region_lock.h on a local file system. On NFS or SMB mounts the two
-// kinds merge; the suite's locking is meant for local disks.
+// A file opened shared holds a read lock for as long as it is open; an open
+// with no sharing clause wants the write lock and gets it only when no other
+// program of the suite has the file open. The lock is an open-file-description
+// lock on one byte of its own far past any data (kShareLockOffset), so it
+// never meets the append lock or a record lock. flock() is never used:
+// network file systems turn it into a lock on the whole file, which would
+// collide with every other lock of the suite.
 #pragma once
 
 #include <chrono>
@@ -20,12 +21,16 @@ inline constexpr std::chrono::seconds kShareWait{10};
 // Takes the sharing hold for a freshly opened descriptor.
 // shared: waits up to kShareWait while another program holds the exclusive
 // hold; exclusive: fails at once while any other program holds the file open.
+// A descriptor whose access cannot carry the lock (a write-only file cannot
+// take a read lock) gets a second descriptor of the same file that carries it
+// until drop_share_hold().
 // A shared open of a file this process keeps an ExclusiveHold on is covered by
 // that hold and takes no lock of its own until the hold is released.
 // Returns 0, or an errno value (EWOULDBLOCK when another program is in the way).
 int take_share_hold(int fd, ShareMode mode);
 
-// Forgets a descriptor before it is closed (its flock goes with the close).
+// Forgets a descriptor before it is closed: its lock goes with the close,
+// and a second descriptor that carried it is closed here.
 void drop_share_hold(int fd);
 
 // Keeps a descriptor's exclusive hold after the descriptor itself is closed,

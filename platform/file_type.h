@@ -26,6 +26,14 @@ int file_type_refusal(const struct stat& info);
 // the descriptor itself (fstat, file_type_refusal) before it reads.
 // O_NONBLOCK stays on the descriptor; Linux ignores it on regular files and
 // the null device.
-int open_without_waiting(const char* path, int flags, mode_t mode, int& fd);
+// `looked`, when given with a st_mode other than 0, is what the caller's own
+// lookup of the path just found; the check then uses it and spares a lookup.
+int open_without_waiting(const char* path, int flags, mode_t mode, int& fd, const struct stat* looked = nullptr);
+
+// Opens the very file `fd` is open on once more, with `flags` (O_CLOEXEC,
+// O_NONBLOCK and O_NOCTTY added), through /proc, so no path is looked up and
+// no other file that the path names by now is met. Returns the new
+// descriptor, or -1 with errno set.
+int open_again(int fd, int flags);
 
 }  // namespace tndm

@@ -1,8 +1,8 @@
 #include "platform/os.h"
 
 #include <signal.h>
-#include <sys/file.h>
 #include <sys/ioctl.h>
+#include <sys/vfs.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -26,8 +26,9 @@ int Os::fsync(int fd) { return ::fsync(fd); }
 int Os::close(int fd) { return ::close(fd); }
 int Os::duplicate(int fd) { return ::fcntl(fd, F_DUPFD_CLOEXEC, 0); }
 int Os::unlink(const char* path) { return ::unlink(path); }
-int Os::flock(int fd, int operation) { return ::flock(fd, operation); }
 int Os::lock_region(int fd, int command, struct flock* lock) { return ::fcntl(fd, command, lock); }
+int Os::statfs(const char* path, struct statfs* info) { return ::statfs(path, info); }
+int Os::fstatfs(int fd, struct statfs* info) { return ::fstatfs(fd, info); }
 ssize_t Os::write(int fd, const void* buffer, size_t count) { return ::write(fd, buffer, count); }
 int Os::poll(struct pollfd* fds, nfds_t count, int timeout_millis) { return ::poll(fds, count, timeout_millis); }
 int Os::file_status(int fd, int command, int value) { return ::fcntl(fd, command, value); }

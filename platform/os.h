@@ -16,6 +16,7 @@
 #include <sys/types.h>
 
 struct termios;
+struct statfs;
 
 namespace tndm {
 
@@ -40,9 +41,11 @@ class Os {
   // fcntl(fd, F_DUPFD_CLOEXEC, 0): a second descriptor of the same open file.
   virtual int duplicate(int fd);
   virtual int unlink(const char* path);
-  virtual int flock(int fd, int operation);
   // fcntl(fd, command, lock) for F_SETLK, F_SETLKW, F_OFD_SETLK and the like.
   virtual int lock_region(int fd, int command, struct flock* lock);
+  // What file system holds the file.
+  virtual int statfs(const char* path, struct statfs* info);
+  virtual int fstatfs(int fd, struct statfs* info);
 
   // The caller's line and the local keyboard.
   virtual ssize_t write(int fd, const void* buffer, size_t count);

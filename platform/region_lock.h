@@ -22,6 +22,9 @@ inline constexpr std::chrono::seconds kRegionLockWait{10};
 // Where the suite's append lock lives: far past the end of any file a board
 // writes, so no board's own record lock ever meets it.
 inline constexpr off_t kAppendLockOffset = off_t{0x7FFFFFFF} << 16;
+// Where the sharing lock of platform/file_sharing.h lives: the byte after the
+// append lock, so that neither ever meets the other or a record lock.
+inline constexpr off_t kShareLockOffset = kAppendLockOffset + 1;
 
 // Takes a write lock on `length` bytes from `start` of the file of `fd` (which
 // must be open for writing), waiting up to kRegionLockWait while another

@@ -1,11 +1,13 @@
 #include "common/file_access.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 
 #include "common/run_error.h"
 #include "platform/os.h"
@@ -233,16 +235,53 @@ int empty_on_channel_9() {
 }
 
 TEST_F(FileAccessTest, NoSharingClauseIsRefusedWhileAnotherProgramHasTheFile) {
-  write_file("ALIAS", "x");
-  open_file("ALIAS", 1, FileKind::record, Access::read_write, Sharing::shared, 52);
-  EXPECT_EQ(in_other_process(empty_on_channel_9), 70);
+  // Every shared open holds the file, the write-only ones (the CALLERS log,
+  // a text output) through a second descriptor that its close lets go.
+  struct Case {
+    const char* name;
+    FileKind kind;
+    Access access;
+  } cases[] = {{"record, read and write", FileKind::record, Access::read_write},
+               {"record, write only", FileKind::record, Access::write},
+               {"byte, read only", FileKind::byte, Access::read},
+               {"text output", FileKind::text_output, Access::unspecified}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    write_file("ALIAS", "x");
+    open_file("ALIAS", 1, c.kind, c.access, Sharing::shared, 52);
+    EXPECT_EQ(in_other_process(empty_on_channel_9), 70);
+    EXPECT_EQ(in_other_process([] {
+                return error_of([] { open_file("ALIAS", 9, FileKind::record, Access::read_write, Sharing::shared); });
+              }),
+              0);
+    close_file(1);
+    EXPECT_EQ(in_other_process(empty_on_channel_9), 0);
+    EXPECT_EQ(read_file("ALIAS"), "");
+  }
+}
+
+// The sharing lock, the append lock and a record lock lie on bytes of their
+// own: while one program holds the file exclusively, another still takes the
+// append lock and a board's record lock at once, as it could not if any of
+// them covered the whole file.
+TEST_F(FileAccessTest, SharingAppendAndRecordLocksNeverMeet) {
+  write_file("USERS", std::string(800, 'u'));
+  open_file("USERS", 1, FileKind::byte, Access::write, Sharing::none);
   EXPECT_EQ(in_other_process([] {
-              return error_of([] { open_file("ALIAS", 9, FileKind::record, Access::read_write, Sharing::shared); });
+              const auto start = std::chrono::steady_clock::now();
+              int error = error_of([] { AppendLock append("USERS"); });
+              int fd = ::open("USERS", O_RDWR);
+              struct flock record {};
+              record.l_type = F_WRLCK;
+              record.l_whence = SEEK_SET;
+              record.l_start = 400;
+              record.l_len = 400;
+              if (error == 0 && ::fcntl(fd, F_SETLK, &record) != 0) error = errno;
+              if (error == 0 && std::chrono::steady_clock::now() - start > std::chrono::seconds(2)) error = -1;
+              return error;
             }),
             0);
   close_file(1);
-  EXPECT_EQ(in_other_process(empty_on_channel_9), 0);
-  EXPECT_EQ(read_file("ALIAS"), "");
 }
 
 TEST_F(FileAccessTest, ExclusiveHoldKeepsOthersOutUntilReleased) {

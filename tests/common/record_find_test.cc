@@ -24,9 +24,9 @@ using testing::error_of;
 using testing::write_file;
 
 constexpr long kLength = 52;
-constexpr long kRecords = 3000;
-// A sequential fetch from record 1 reads 1260 records of 52 bytes ahead.
-constexpr long kWindowRecords = 64 * 1024 / kLength;
+// A sequential fetch from record 1 reads this many records ahead.
+constexpr long kWindowRecords = kReadAheadBytes / kLength;
+constexpr long kRecords = 2 * kWindowRecords + 500;
 constexpr FieldPlace kFirst{1, 25};
 constexpr FieldPlace kSecond{26, 25};
 

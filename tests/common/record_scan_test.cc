@@ -23,7 +23,7 @@ using testing::ScratchDir;
 using testing::write_file;
 
 constexpr long kLength = 52;
-constexpr long kRecords = 3000;  // a few read-ahead windows of 52-byte records
+constexpr long kRecords = 2 * kReadAheadBytes / kLength + 500;  // a few read-ahead windows of 52-byte records
 
 std::string record_text(long n) {
   std::string text = "record " + std::to_string(n);

@@ -32,7 +32,7 @@ void PrintTo(const FaultMode& mode, std::ostream* out) { *out << mode.name; }
 const FaultMode kNoSpace{"NoSpace", FileCalls::all(), ENOSPC, false};
 const FaultMode kIoError{"IoError", FileCalls::all(), EIO, false};
 // Refusals come from opens and locks.
-const FaultMode kRefused{"Refused", {FileCall::open, FileCall::flock, FileCall::lock_region}, EACCES, false};
+const FaultMode kRefused{"Refused", {FileCall::open, FileCall::lock_region}, EACCES, false};
 // The disk stays full: every call after the first failure fails too.
 const FaultMode kStaysFull{"StaysFull", FileCalls::all(), ENOSPC, true};
 

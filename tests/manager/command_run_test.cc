@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
-#include <sys/file.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -151,7 +150,7 @@ class ClosingPause : public Pause {
 // A door on another node with the alias file open (shared).
 int door_holding(const std::string& path) {
   int fd = ::open(path.c_str(), O_RDWR);
-  if (fd >= 0 && ::flock(fd, LOCK_SH | LOCK_NB) != 0) {
+  if (fd >= 0 && !hold_shared_as_another_program(fd)) {
     ::close(fd);
     return -1;
   }

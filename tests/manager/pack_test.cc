@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
-#include <sys/file.h>
 #include <unistd.h>
 
 #include "manager/pack.h"
@@ -130,7 +129,7 @@ TEST_F(Pack, OtherProgramsCanOpenTheFileAgainOnceThePackIsDone) {
       [&] {
         other_open = ::open((dir / "TNDM.NAM").c_str(), O_RDONLY);
         ASSERT_GE(other_open, 0);
-        EXPECT_EQ(::flock(other_open, LOCK_SH | LOCK_NB), 0) << "the pack still holds the file";
+        EXPECT_TRUE(hold_shared_as_another_program(other_open)) << "the pack still holds the file";
       },
       "");
   EXPECT_EQ(run(keyboard), kQuit);
@@ -143,7 +142,7 @@ TEST_F(Pack, RefusedWhileAnotherProgramHasTheFileOpenLeavingItUntouched) {
   // A door on another node has the alias file open (shared).
   int door = ::open((dir / "TNDM.NAM").c_str(), O_RDWR);
   ASSERT_GE(door, 0);
-  ASSERT_EQ(::flock(door, LOCK_SH | LOCK_NB), 0);
+  ASSERT_TRUE(hold_shared_as_another_program(door));
 
   EXPECT_EQ(run("4\nP\n"), error_exit_with(70));
   ::close(door);

@@ -17,14 +17,14 @@ struct FailingOs::Counts {
 
 const char* name_of(FileCall call) {
   static const char* const names[] = {"open",  "read",  "pread", "pwrite",      "fstat", "ftruncate",
-                                      "fsync", "close", "flock", "lock_region", "stat",  "eaccess", "unlink",
+                                      "fsync", "close", "lock_region", "stat",  "eaccess", "unlink",
                                       "duplicate"};
   return names[static_cast<int>(call)];
 }
 
 FileCalls FileCalls::all() {
   return {FileCall::open,      FileCall::read,  FileCall::pread, FileCall::pwrite,      FileCall::fstat,
-          FileCall::ftruncate, FileCall::fsync, FileCall::close, FileCall::flock,       FileCall::lock_region,
+          FileCall::ftruncate, FileCall::fsync, FileCall::close, FileCall::lock_region,
           FileCall::stat,      FileCall::eaccess, FileCall::unlink, FileCall::duplicate};
 }
 
@@ -96,7 +96,6 @@ int FailingOs::close(int fd) {
   return -1;
 }
 
-int FailingOs::flock(int fd, int operation) { return fails(FileCall::flock) ? -1 : Os::flock(fd, operation); }
 
 int FailingOs::lock_region(int fd, int command, struct flock* lock) {
   return fails(FileCall::lock_region) ? -1 : Os::lock_region(fd, command, lock);

@@ -20,7 +20,7 @@
 namespace tndm::testing {
 
 enum class FileCall {
-  open, read, pread, pwrite, fstat, ftruncate, fsync, close, flock, lock_region, stat, eaccess, unlink, duplicate
+  open, read, pread, pwrite, fstat, ftruncate, fsync, close, lock_region, stat, eaccess, unlink, duplicate
 };
 const char* name_of(FileCall call);
 
@@ -75,7 +75,6 @@ class FailingOs : public Os {
   int fsync(int fd) override;
   // A failed close still releases the descriptor, as Linux does.
   int close(int fd) override;
-  int flock(int fd, int operation) override;
   int lock_region(int fd, int command, struct flock* lock) override;
   int eaccess(const char* path, int mode) override;
   int unlink(const char* path) override;

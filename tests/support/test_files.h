@@ -12,6 +12,8 @@ namespace tndm::testing {
 class ScratchDir {
  public:
   ScratchDir();
+  // The same under `parent` instead.
+  explicit ScratchDir(const std::string& parent);
   ~ScratchDir();
   ScratchDir(const ScratchDir&) = delete;
   ScratchDir& operator=(const ScratchDir&) = delete;
@@ -29,6 +31,10 @@ void write_file(const std::string& path, const std::string& bytes);
 // The file's bytes; "<missing>" when it does not exist.
 std::string read_file(const std::string& path);
 bool file_exists(const std::string& path);
+
+// Takes the shared hold a shared open of another program of the suite takes
+// on the file open (for reading) on `fd`, without waiting. True when taken.
+bool hold_shared_as_another_program(int fd);
 
 // The tests' fixed day, 5 March 2024 at 09:05, from which the clock runs on:
 // the built programs run under faketime from it (support/built_programs.h).
