@@ -109,7 +109,7 @@ ManagerOutcome run_manager(TextScreen& screen, Keyboard& keyboard) {
     close_all_files();
     return {ManagerEnd::quit, 0};
   } catch (const RunError& failure) {
-    return error_exit(screen, failure.number(), state.location);
+    return error_exit(screen, failure.number(), state.location, failure.detail());
   }
 }
 

@@ -32,6 +32,12 @@ std::string failure_line(int number, const std::string& doing) {
   return "tndmmgr: error " + std::to_string(number) + " (" + error_text(number) + ") while " + doing + "\n";
 }
 
+// A failure whose detail says more than its number's text says it instead.
+std::string failure_line(const RunError& failure, const std::string& doing) {
+  if (failure.detail().empty()) return failure_line(failure.number(), doing);
+  return "tndmmgr: error " + std::to_string(failure.number()) + " while " + doing + ": " + failure.detail() + "\n";
+}
+
 // Fails with 53 when `path` does not exist, and creates nothing: the record
 // and byte opens would create a missing file.
 void require_file(const std::string& path) {
@@ -61,7 +67,7 @@ class CommandRun {
       close_all_files();
       return exit_code;
     } catch (const RunError& failure) {
-      errors += failure_line(failure.number(), doing_);
+      errors += failure_line(failure, doing_);
     }
     try {
       close_all_files();

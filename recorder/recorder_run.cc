@@ -158,6 +158,7 @@ void run_recorder() {
       run.error_seen = true;
       run.error_text = recorder_error_text(failure.number(), run.line);
       console().write_line(run.error_text);
+      if (!failure.detail().empty()) console().write_line(failure.detail());
     }
   }
 }
