@@ -13,6 +13,8 @@ const char* const kCommandUsage =
     "       tndmmgr delete|lock|unlock|allow|disallow NUMBER|--first NAME|--second NAME\n"
     "       tndmmgr pack [--wait SECONDS]    retry a refused pack for up to SECONDS\n"
     "       tndmmgr import FILE.csv          the columns list --csv writes; all rows or none\n"
+    "       tndmmgr import --replace [--wait SECONDS] FILE.csv\n"
+    "                                        every pair replaced by the file's, safely as a pack\n"
     "       tndmmgr check                    what is wrong with the alias file\n"
     "Names are UTF-8 text, stored upper-cased in the DOS character set. Exit codes:\n"
     "0 done, 1 refused or check found problems, 2 bad usage.\n"
@@ -38,7 +40,7 @@ const std::map<std::string_view, CommandShape>& shapes() {
       {"allow", {ManagerCommand::allow, {}, {"--first", "--second"}}},
       {"disallow", {ManagerCommand::disallow, {}, {"--first", "--second"}}},
       {"pack", {ManagerCommand::pack, {}, {"--wait"}}},
-      {"import", {ManagerCommand::import, {}, {}}},
+      {"import", {ManagerCommand::import, {"--replace"}, {"--wait"}}},
       {"check", {ManagerCommand::check, {}, {}}},
   };
   return table;
@@ -138,13 +140,15 @@ std::string fill_request(CommandRequest& request, std::string_view command, cons
       return bad_usage;
     }
     case ManagerCommand::pack:
+    case ManagerCommand::import:
       if (auto wait = sorted.options.find("--wait"); wait != sorted.options.end()) {
         long seconds = whole_number(wait->second, 6);
         if (seconds < 0) return "SECONDS " + quoted(wait->second) + " is no whole number";
         request.wait_seconds = static_cast<int>(seconds);
       }
-      return expect_positional(0, " but --wait SECONDS");
-    case ManagerCommand::import:
+      if (request.command == ManagerCommand::pack) return expect_positional(0, " but --wait SECONDS");
+      request.replace = sorted.options.contains("--replace");
+      if (!request.replace && sorted.options.contains("--wait")) return "--wait goes only with --replace";
       if (std::string problem = expect_positional(1, "FILE.csv"); !problem.empty()) return problem;
       request.file = std::string(positional[0]);
       return "";

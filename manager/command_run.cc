@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <functional>
 #include <optional>
 
 #include "common/configuration.h"
@@ -18,6 +19,8 @@
 #include "manager/pair_listing.h"
 #include "manager/record_commands.h"
 #include "manager/start_up.h"
+#include "manager/taken_names.h"
+#include "manager/whole_file_change.h"
 #include "platform/keyboard.h"
 #include "platform/pause.h"
 #include "platform/text_screen.h"
@@ -43,14 +46,6 @@ std::string failure_line(const RunError& failure, const std::string& doing) {
 void require_file(const std::string& path) {
   open_file(path, kSideChannel, FileKind::text_input, Access::read, Sharing::shared);
   close_file(kSideChannel);
-}
-
-std::string read_whole_file(const std::string& path) {
-  require_file(path);
-  open_file(path, kSideChannel, FileKind::byte, Access::read, Sharing::shared);
-  std::string bytes = read_bytes(kSideChannel, file_length(kSideChannel));
-  close_file(kSideChannel);
-  return bytes;
 }
 
 // One command's run on a manager state of its own. The screen model and the
@@ -95,7 +90,7 @@ class CommandRun {
       case ManagerCommand::check:
         return check();
       case ManagerCommand::import:
-        return import(request.file);
+        return request.replace ? import_replacing(request.file, request.wait_seconds) : import(request.file);
       case ManagerCommand::add:
         open_for_change();
         return add(request);
@@ -134,12 +129,27 @@ class CommandRun {
     doing_ = "adding a pair to " + alias_name();
     AliasRecord pair{request.first_name, request.second_name, request.locked ? 'Y' : 'N',
                      request.not_allowed ? 'N' : 'Y'};
-    output += "added record " + std::to_string(append_pair(state_, pair)) + "\n";
+    NewPair added = add_new_pair(state_, pair);
+    if (!added.refusal.empty()) {
+      errors += "tndmmgr: " + added.refusal + ": nothing added\n";
+      return 1;
+    }
+    output += "added record " + std::to_string(added.record) + "\n";
     return 0;
   }
 
   // The record a change is for, or nullopt with the refusal reported.
   std::optional<long> chosen_record(const PairChoice& choice) {
+    std::optional<long> chosen = find_record(choice);
+    if (chosen && *chosen <= kHeadRecords) {
+      errors += "tndmmgr: record " + std::to_string(*chosen) + " is a head record: records 1 to " +
+                std::to_string(kHeadRecords) + " stay as they are\n";
+      return std::nullopt;
+    }
+    return chosen;
+  }
+
+  std::optional<long> find_record(const PairChoice& choice) {
     if (choice.by == PairChoice::By::number) {
       if (choice.number <= state_.alias.record_count()) return choice.number;
       errors += "tndmmgr: no record " + std::to_string(choice.number) + ": " + alias_name() + " holds " +
@@ -196,38 +206,95 @@ class CommandRun {
     return 0;
   }
 
-  int pack(int wait_seconds) {
-    doing_ = "packing " + alias_name();
+  // Runs `whole_file_change`; with `wait_seconds`, a change refused (70)
+  // because another program has the file open is tried again every second
+  // until the time is up. A refusal comes before the backup is made, so a
+  // try costs nothing.
+  void waiting(int wait_seconds, const std::function<void()>& whole_file_change) {
     for (int waited = 0;; ++waited) {
       try {
-        pack_file(state_);
-        break;
+        whole_file_change();
+        return;
       } catch (const RunError& failure) {
         if (failure.number() != error::permission_denied || waited >= wait_seconds) throw;
       }
-      // A refused pack leaves its complete backup open and opens the alias
-      // file again; should that have failed, this open reports why.
-      close_file(kBackupChannel);
+      // A refused change opens the alias file again; should that have
+      // failed, this open reports why.
       if (!channel_is_open(kAliasChannel)) state_.alias.open(alias_name(), kAliasChannel);
       current_pause().pause_seconds(1);
     }
+  }
+
+  int pack(int wait_seconds) {
+    doing_ = "packing " + alias_name();
+    waiting(wait_seconds, [&] { pack_file(state_); });
     output += "packed " + alias_name() + ": " + std::to_string(state_.alias.record_count()) + " records kept, the backup is " +
               backup_name(alias_name()) + "\n";
     return 0;
   }
 
-  int import(const std::string& file) {
+  // The rows of the CSV file, at most as many as an alias file of head
+  // records takes; false with the problems reported when there are any.
+  bool read_rows(const std::string& file, ImportRows& rows) {
     doing_ = "reading " + file;
-    ImportRows rows = read_import_rows(read_whole_file(file));
-    if (!rows.problems.empty()) {
-      for (const std::string& problem : rows.problems) errors += "tndmmgr: " + file + " " + problem + "\n";
-      errors += "tndmmgr: nothing imported\n";
-      return 1;
+    rows = read_import_file(file, kSideChannel, kMostAliasRecords - kHeadRecords);
+    return report_rows(file, rows.problems);
+  }
+
+  bool report_rows(const std::string& file, const std::vector<std::string>& problems) {
+    if (problems.empty()) return true;
+    for (const std::string& problem : problems) errors += "tndmmgr: " + file + " " + problem + "\n";
+    errors += "tndmmgr: nothing imported\n";
+    return false;
+  }
+
+  // Rows whose names a live pair or an earlier row has, and rows that do not
+  // fit, given the live pairs of records 4 to `last`.
+  static std::vector<std::string> refused_rows(const ImportRows& rows, AliasFile& alias, long last) {
+    std::vector<std::string> refused;
+    if (last + static_cast<long>(rows.pairs.size()) > kMostAliasRecords)
+      refused.push_back("holds " + std::to_string(rows.pairs.size()) + " rows; with the " + std::to_string(last) +
+                        " records there, more than the " + std::to_string(kMostAliasRecords) +
+                        " an alias file can take");
+    TakenNames taken(alias, last);
+    for (size_t i = 0; i < rows.pairs.size(); ++i) {
+      const std::string line = "line " + std::to_string(rows.lines[i]);
+      if (std::string clash = taken.clash(rows.pairs[i]); !clash.empty()) refused.push_back(line + ": " + clash);
+      taken.take(rows.pairs[i], line);
     }
+    return refused;
+  }
+
+  int import(const std::string& file) {
+    ImportRows rows;
+    if (!read_rows(file, rows)) return 1;
     open_for_change();
     doing_ = "adding pairs to " + alias_name();
-    for (const AliasRecord& pair : rows.pairs) append_pair(state_, pair);
+    std::vector<std::string> records;
+    for (const AliasRecord& pair : rows.pairs) records.push_back(pair.to_bytes());
+    const std::vector<std::string> refused = append_wholly(
+        state_, records, [&](long last) { return refused_rows(rows, state_.alias, last); });
+    if (!report_rows(file, refused)) return 1;
     output += "imported " + std::to_string(rows.pairs.size()) + " pairs\n";
+    return 0;
+  }
+
+  int import_replacing(const std::string& file, int wait_seconds) {
+    ImportRows rows;
+    if (!read_rows(file, rows)) return 1;
+    if (!report_rows(file, refused_rows(rows, state_.alias, 0))) return 1;
+    open_for_change();
+    doing_ = "replacing the pairs of " + alias_name();
+    waiting(wait_seconds, [&] {
+      rewrite_whole_file(state_, MarkedChange::restore, [&](long backup_count) {
+        for (long n = 1; n <= kHeadRecords; ++n)
+          state_.alias.write_record(n, n <= backup_count ? std::string(fetch_record_view(kBackupChannel, n))
+                                                         : head_record_text());
+        for (const AliasRecord& pair : rows.pairs) state_.alias.write_record(state_.alias.record_count() + 1, pair.to_bytes());
+      });
+    });
+    output += "replaced the pairs of " + alias_name() + " by " + std::to_string(rows.pairs.size()) +
+              " pairs, the backup is " + backup_name(alias_name()) + "\n";
     return 0;
   }
 

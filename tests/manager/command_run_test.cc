@@ -171,11 +171,14 @@ TEST_F(Commands, PackWaitTriesARefusedPackAgainEverySecondUntilTheTimeIsUp) {
   EXPECT_EQ(read_file(dir / "TNDM.BAK"), before);
 
   write_alias(before);
+  ASSERT_EQ(::unlink((dir / "TNDM.BAK").c_str()), 0);
   ClosingPause pause(door_holding(dir / "TNDM.NAM"), 100);
   EXPECT_EQ(command({"pack", "--wait", "2"}),
-            (CommandResult{1, "", "tndmmgr: error 70 (Permission denied) while packing TNDM.NAM\n"}));
+            (CommandResult{1, "", "tndmmgr: error 70 while packing TNDM.NAM: TNDM.NAM is in use by another program\n"}));
   EXPECT_EQ(pause.calls, (std::vector<int>{1, 1}));
   EXPECT_EQ(alias(), before);
+  // Each try waits for the file before it makes the backup.
+  EXPECT_FALSE(file_exists(dir / "TNDM.BAK"));
   EXPECT_EQ(command({"pack"}).exit_code, 1);  // no --wait: one try
   EXPECT_EQ(pause.calls.size(), 2u);
 }
