@@ -77,17 +77,24 @@ std::string marker_text(std::string_view alias_file, MarkedChange change) {
   return change == MarkedChange::restore ? std::string(kRestoreWord) + text : text;
 }
 
+[[noreturn]] void refuse_marker(const std::string& path, const std::string& why) {
+  throw RunError(error::path_file_access_error,
+                 "the marker " + path + " " + why + ": nothing was rewritten; remove the marker once the alias file " +
+                     "is whole again");
+}
+
 // Opens the marker for reading, never waiting on what its path leads to; a
 // path that leads to no file is refused with 75.
 int open_marker(const std::string& path) {
   int fd = -1;
-  if (int cause = open_without_waiting(path.c_str(), O_RDONLY | O_CLOEXEC, 0, fd)) raise_errno(cause);
-  struct stat info;
-  int refusal = os().fstat(fd, &info) != 0 ? errno : file_type_refusal(info);
-  if (refusal != 0) {
-    os().close(fd);
-    raise_errno(refusal);
+  int refusal = open_without_waiting(path.c_str(), O_RDONLY | O_CLOEXEC, 0, fd);
+  if (refusal == 0) {
+    struct stat info;
+    refusal = os().fstat(fd, &info) != 0 ? errno : file_type_refusal(info);
+    if (refusal != 0) os().close(fd);
   }
+  if (refusal == EISDIR || refusal == ENODEV) refuse_marker(path, "is no file (a folder, a FIFO or a device)");
+  if (refusal != 0) raise_errno(refusal);
   return fd;
 }
 
@@ -127,11 +134,6 @@ std::string shown(std::string_view bytes) {
   return text + (bytes.size() > 80 ? "...\"" : "\"");
 }
 
-[[noreturn]] void refuse_marker(const std::string& path, const std::string& why) {
-  throw RunError(error::path_file_access_error,
-                 "the marker " + path + " " + why + ": nothing was rewritten; remove the marker once the alias file " +
-                     "is whole again");
-}
 
 }  // namespace
 
