@@ -158,5 +158,17 @@ TEST_F(Pack, RefusedWhileAnotherProgramHasTheFileOpenLeavingItUntouched) {
   EXPECT_EQ(screen.cursor(), (ScreenPosition{21, 1}));
 }
 
+TEST_F(Pack, AnAliasFileNamedLikeItsBackupIsRefusedBeforeAnythingIsWritten) {
+  write_file(dir / "tndM.CFG", manager_configuration("ALIASES.BAK"));
+  const std::string before = alias_file({alias_record("ANN", "A2"), alias_record("", "GONE")});
+  write_file(dir / "ALIASES.BAK", before);
+  EXPECT_EQ(run("P\n"), error_exit_with(52));
+  EXPECT_EQ(read_file(dir / "ALIASES.BAK"), before);
+  EXPECT_FALSE(file_exists(dir / "ALIASES.BAK.PACKING"));
+  std::string shown;
+  for (int r = 1; r <= TextScreen::kRows; ++r) shown += row(r);
+  EXPECT_NE(shown.find("ALIASES.BAK ends in .BAK, so it would be its own backup"), std::string::npos) << shown;
+}
+
 }  // namespace
 }  // namespace tndm::testing
