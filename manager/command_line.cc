@@ -12,7 +12,8 @@ const char* const kCommandUsage =
     "       tndmmgr add FIRST SECOND [--locked] [--not-allowed]\n"
     "       tndmmgr delete|lock|unlock|allow|disallow NUMBER|--first NAME|--second NAME\n"
     "       tndmmgr pack [--wait SECONDS]    retry a refused pack for up to SECONDS\n"
-    "       tndmmgr import FILE.csv          the columns list --csv writes; all rows or none\n"
+    "       tndmmgr import [--wait SECONDS] FILE.csv\n"
+    "                                        the columns list --csv writes; all rows or none\n"
     "       tndmmgr import --replace [--wait SECONDS] FILE.csv\n"
     "                                        every pair replaced by the file's, safely as a pack\n"
     "       tndmmgr check                    what is wrong with the alias file\n"
@@ -148,7 +149,6 @@ std::string fill_request(CommandRequest& request, std::string_view command, cons
       }
       if (request.command == ManagerCommand::pack) return expect_positional(0, " but --wait SECONDS");
       request.replace = sorted.options.contains("--replace");
-      if (!request.replace && sorted.options.contains("--wait")) return "--wait goes only with --replace";
       if (std::string problem = expect_positional(1, "FILE.csv"); !problem.empty()) return problem;
       request.file = std::string(positional[0]);
       return "";

@@ -5,7 +5,7 @@
 //   list [--csv | --json]          export
 //   add FIRST SECOND [--locked] [--not-allowed]
 //   delete | lock | unlock | allow | disallow  NUMBER | --first NAME | --second NAME
-//   pack [--wait SECONDS]          import [--replace [--wait SECONDS]] FILE.csv
+//   pack [--wait SECONDS]          import [--replace] [--wait SECONDS] FILE.csv
 //   check
 //
 // Options may stand anywhere after the command; "--" ends them, so a name
@@ -38,7 +38,7 @@ struct CommandRequest {
   std::string first_name, second_name;    // add, as they are stored
   bool locked = false, not_allowed = false;
   PairChoice pair;                        // delete, lock, unlock, allow, disallow
-  int wait_seconds = 0;                   // pack, import --replace
+  int wait_seconds = 0;                   // pack, import
   std::string file;                       // import
   bool replace = false;                   // import --replace
 };

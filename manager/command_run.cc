@@ -90,7 +90,8 @@ class CommandRun {
       case ManagerCommand::check:
         return check();
       case ManagerCommand::import:
-        return request.replace ? import_replacing(request.file, request.wait_seconds) : import(request.file);
+        return request.replace ? import_replacing(request.file, request.wait_seconds)
+                               : import(request.file, request.wait_seconds);
       case ManagerCommand::add:
         open_for_change();
         return add(request);
@@ -265,15 +266,17 @@ class CommandRun {
     return refused;
   }
 
-  int import(const std::string& file) {
+  int import(const std::string& file, int wait_seconds) {
     ImportRows rows;
     if (!read_rows(file, rows)) return 1;
     open_for_change();
     doing_ = "adding pairs to " + alias_name();
     std::vector<std::string> records;
     for (const AliasRecord& pair : rows.pairs) records.push_back(pair.to_bytes());
-    const std::vector<std::string> refused = append_wholly(
-        state_, records, [&](long last) { return refused_rows(rows, state_.alias, last); });
+    std::vector<std::string> refused;
+    waiting(wait_seconds, [&] {
+      refused = append_wholly(state_, records, [&](long last) { return refused_rows(rows, state_.alias, last); });
+    });
     if (!report_rows(file, refused)) return 1;
     output += "imported " + std::to_string(rows.pairs.size()) + " pairs\n";
     return 0;

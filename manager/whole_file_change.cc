@@ -102,7 +102,12 @@ std::vector<std::string> append_wholly(ManagerState& state, const std::vector<st
   SignalHold signals;
   const std::string& path = state.configuration.alias_file;
   AppendLock append_lock(kAliasChannel);
-  forget_read_ahead(kAliasChannel);
+  // Held as a pack holds it: a program that had the file open while the
+  // append was stopped by a kill could otherwise append its own pair behind
+  // rows that the next program takes back.
+  state.alias.close();
+  ExclusiveHold hold = take_alias_file(state);
+  state.alias.open_as_is(path, kAliasChannel);
   const long length = file_length(kAliasChannel);
   const long count = count_records(length, kAliasRecordLength);
   if (std::vector<std::string> refused = refusals(count); !refused.empty()) return refused;
@@ -124,6 +129,7 @@ std::vector<std::string> append_wholly(ManagerState& state, const std::vector<st
     throw;
   }
   remove_pack_marker(path);
+  if (int error = hold.release(); error != 0) raise_errno(error);
   return {};
 }
 

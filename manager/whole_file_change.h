@@ -41,10 +41,11 @@ RunError in_use_by_another_program(const std::string& alias_file);
 void rewrite_whole_file(ManagerState& state, MarkedChange change, const std::function<void(long backup_count)>& write_back);
 
 // Appends `records` (52 bytes each) after the last record of the file, all
-// or none: under the append lock, once `refusals` (given the number of the
-// last record on the disk) finds nothing to refuse, it copies the file to
-// the backup, makes a restoring marker, appends, brings the file to the disk
-// and removes the marker. A failure on the way cuts the file back to its
+// or none: under the append lock and with the file taken from every other
+// program (refused as rewrite_whole_file refuses), once `refusals` (given
+// the number of the last record on the disk) finds nothing to refuse, it
+// copies the file to the backup, makes a restoring marker, appends, brings
+// the file to the disk and removes the marker. A failure on the way cuts the file back to its
 // length before and removes the marker; should that fail too, the marker
 // stays and the next program puts the file back from the backup. A kill
 // leaves the marker in the same way. SIGINT, SIGHUP and SIGTERM wait until

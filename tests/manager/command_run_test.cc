@@ -288,6 +288,11 @@ TEST_F(Commands, ImportReplaceKeepsTheHeadRecordsAndPutsTheFilesPairsInItsOrder)
               (CommandResult{1, "",
                              "tndmmgr: error 70 while replacing the pairs of TNDM.NAM: TNDM.NAM is in use by another "
                              "program\n"}));
+    // A plain import holds the file too, so that no program appends behind rows a stop takes back.
+    EXPECT_EQ(command({"import", "pairs.csv"}),
+              (CommandResult{1, "",
+                             "tndmmgr: error 70 while adding pairs to TNDM.NAM: TNDM.NAM is in use by another "
+                             "program\n"}));
     EXPECT_EQ(alias(), replaced);
   }
   ClosingPause pause(door_holding(dir / "TNDM.NAM"), 2);
