@@ -11,6 +11,7 @@
 #include "common/run_error.h"
 #include "manager/alias_check.h"
 #include "manager/command_line.h"
+#include "manager/import_change.h"
 #include "manager/manager_state.h"
 #include "manager/name_text.h"
 #include "manager/navigation.h"
@@ -19,8 +20,6 @@
 #include "manager/pair_listing.h"
 #include "manager/record_commands.h"
 #include "manager/start_up.h"
-#include "manager/taken_names.h"
-#include "manager/whole_file_change.h"
 #include "platform/keyboard.h"
 #include "platform/pause.h"
 #include "platform/text_screen.h"
@@ -249,34 +248,13 @@ class CommandRun {
     return false;
   }
 
-  // Rows whose names a live pair or an earlier row has, and rows that do not
-  // fit, given the live pairs of records 4 to `last`.
-  static std::vector<std::string> refused_rows(const ImportRows& rows, AliasFile& alias, long last) {
-    std::vector<std::string> refused;
-    if (last + static_cast<long>(rows.pairs.size()) > kMostAliasRecords)
-      refused.push_back("holds " + std::to_string(rows.pairs.size()) + " rows; with the " + std::to_string(last) +
-                        " records there, more than the " + std::to_string(kMostAliasRecords) +
-                        " an alias file can take");
-    TakenNames taken(alias, last);
-    for (size_t i = 0; i < rows.pairs.size(); ++i) {
-      const std::string line = "line " + std::to_string(rows.lines[i]);
-      if (std::string clash = taken.clash(rows.pairs[i]); !clash.empty()) refused.push_back(line + ": " + clash);
-      taken.take(rows.pairs[i], line);
-    }
-    return refused;
-  }
-
   int import(const std::string& file, int wait_seconds) {
     ImportRows rows;
     if (!read_rows(file, rows)) return 1;
     open_for_change();
     doing_ = "adding pairs to " + alias_name();
-    std::vector<std::string> records;
-    for (const AliasRecord& pair : rows.pairs) records.push_back(pair.to_bytes());
     std::vector<std::string> refused;
-    waiting(wait_seconds, [&] {
-      refused = append_wholly(state_, records, [&](long last) { return refused_rows(rows, state_.alias, last); });
-    });
+    waiting(wait_seconds, [&] { refused = append_rows(state_, rows); });
     if (!report_rows(file, refused)) return 1;
     output += "imported " + std::to_string(rows.pairs.size()) + " pairs\n";
     return 0;
@@ -285,17 +263,11 @@ class CommandRun {
   int import_replacing(const std::string& file, int wait_seconds) {
     ImportRows rows;
     if (!read_rows(file, rows)) return 1;
+    // Only the rows are compared: the pairs in the file go.
     if (!report_rows(file, refused_rows(rows, state_.alias, 0))) return 1;
     open_for_change();
     doing_ = "replacing the pairs of " + alias_name();
-    waiting(wait_seconds, [&] {
-      rewrite_whole_file(state_, MarkedChange::restore, [&](long backup_count) {
-        for (long n = 1; n <= kHeadRecords; ++n)
-          state_.alias.write_record(n, n <= backup_count ? std::string(fetch_record_view(kBackupChannel, n))
-                                                         : head_record_text());
-        for (const AliasRecord& pair : rows.pairs) state_.alias.write_record(state_.alias.record_count() + 1, pair.to_bytes());
-      });
-    });
+    waiting(wait_seconds, [&] { replace_pairs(state_, rows); });
     output += "replaced the pairs of " + alias_name() + " by " + std::to_string(rows.pairs.size()) +
               " pairs, the backup is " + backup_name(alias_name()) + "\n";
     return 0;
