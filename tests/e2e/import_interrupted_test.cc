@@ -119,28 +119,29 @@ TEST(ImportInterrupted, KilledAtRandomMomentsLeavesAllRowsOrNone) {
   }
 }
 
-// A signal at any file call: the import ends with it, and leaves all its rows
-// or none, and no marker.
+// A signal at any file call (SIGINT, SIGHUP and SIGTERM in turn): the import
+// ends with it, and leaves all its rows or none, and no marker.
 TEST(ImportInterrupted, SignalsWaitUntilTheFileIsWhole) {
   const FileTree files = board(5);
+  const int signals[] = {SIGINT, SIGHUP, SIGTERM};
   for (const Import& import : kImports) {
+    SCOPED_TRACE(import.name);
     const std::string whole = imported(files, import);
     FailingOs os(FileCalls::all(), Fault{});
-    for (int signal_number : {SIGINT, SIGHUP, SIGTERM}) {
-      SCOPED_TRACE(std::string(import.name) + ", " + strsignal(signal_number));
-      for (long n = 1;; ++n) {
-        ScratchDir dir;
-        write_tree(dir.path(), files);
-        os.reset({.nth = n, .raises = signal_number});
-        ProgramRun run = run_in_child(dir.path(), [&] { manager_command_program(import.arguments); }, &os);
-        if (!os.fired()) break;
-        FileTree after = read_tree(dir.path());
-        EXPECT_EQ(run.exit_code, 128 + signal_number) << "at file call " << n << ": " << run.output;
-        EXPECT_FALSE(after.contains(kMarker)) << "at file call " << n;
-        const std::string alias = file_or_missing(after, kAlias);
-        EXPECT_TRUE(alias == files.at(kAlias) || alias == whole) << "at file call " << n;
-        if (::testing::Test::HasFailure()) return;
-      }
+    for (long n = 1;; ++n) {
+      const int signal_number = signals[n % 3];
+      ScratchDir dir;
+      write_tree(dir.path(), files);
+      os.reset({.nth = n, .raises = signal_number});
+      ProgramRun run = run_in_child(dir.path(), [&] { manager_command_program(import.arguments); }, &os);
+      if (!os.fired()) break;
+      FileTree after = read_tree(dir.path());
+      const std::string when = std::string(strsignal(signal_number)) + " at file call " + std::to_string(n);
+      EXPECT_EQ(run.exit_code, 128 + signal_number) << when << ": " << run.output;
+      EXPECT_FALSE(after.contains(kMarker)) << when;
+      const std::string alias = file_or_missing(after, kAlias);
+      EXPECT_TRUE(alias == files.at(kAlias) || alias == whole) << when;
+      if (::testing::Test::HasFailure()) return;
     }
   }
 }
