@@ -2,11 +2,10 @@
 
 #include <sys/stat.h>
 
-#include <algorithm>
-#include <cctype>
 #include <cerrno>
 
 #include "common/run_error.h"
+#include "common/text.h"
 #include "platform/dos_path.h"
 #include "platform/file_type.h"
 #include "platform/os.h"
@@ -151,11 +150,7 @@ std::string backup_name(std::string_view alias_file) {
 
 bool is_own_backup(std::string_view alias_file) {
   alias_file = alias_file.substr(0, alias_file.find_last_not_of(' ') + 1);
-  const std::string backup = backup_name(alias_file);
-  return backup.size() == alias_file.size() &&
-         std::equal(backup.begin(), backup.end(), alias_file.begin(),
-                    [](char a, char b) { return std::toupper(static_cast<unsigned char>(a)) ==
-                                                std::toupper(static_cast<unsigned char>(b)); });
+  return upper_case(backup_name(alias_file)) == upper_case(alias_file);
 }
 
 bool pack_marker_present(std::string_view alias_file) {
@@ -201,10 +196,13 @@ MarkedChange read_pack_marker(std::string_view alias_file) {
   const std::string text = read_bounded(path);
   if (is_own_backup(alias_file))
     refuse_marker(path, "lies beside an alias file whose name ends in .BAK, which would be its own backup");
+  // Letter case does not count, as in every name: the backup is found as
+  // DOS found it, whatever case the marker was written in.
+  const std::string seen = upper_case(text);
   for (MarkedChange change : {MarkedChange::pack, MarkedChange::restore}) {
-    const std::string expected = marker_text(alias_file, change);
-    if (text == expected) return change;
-    if (text.size() < expected.size() && expected.starts_with(text)) return MarkedChange::unmade;
+    const std::string expected = upper_case(marker_text(alias_file, change));
+    if (seen == expected) return change;
+    if (seen.size() < expected.size() && expected.starts_with(seen)) return MarkedChange::unmade;
   }
   refuse_marker(path, "holds " + shown(text) + ", which names no backup of this alias file (the backup is " +
                           resolved(backup_name(alias_file)) + ")");

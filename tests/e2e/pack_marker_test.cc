@@ -103,5 +103,18 @@ TEST_F(PackMarker, TheBeginningOfAMarkerIsRemoved) {
   EXPECT_EQ(file("BOARD/TNDM.NAM"), kAlias);
 }
 
+// Letter case does not count in the name the marker confirms: the pack is
+// finished from the backup.
+TEST_F(PackMarker, AMarkerInAnotherLetterCaseIsFinished) {
+  write("BOARD/TNDM.BAK", kAlias);
+  write("BOARD/TNDM.NAM", alias_head_records());  // the pack had written back the head records
+  write("BOARD/TNDM.NAM.PACKING", "tndm.bak\r\n");
+  ProgramRun listed = run_program(built_program("tndmmgr"), {"list"}, dir.path());
+  EXPECT_EQ(listed.exit_code, 0) << listed.output;
+  EXPECT_FALSE(exists("BOARD/TNDM.NAM.PACKING"));
+  EXPECT_EQ(file("BOARD/TNDM.NAM"), alias_file({alias_record("MARY SMITH", "MARY JONES"),
+                                                alias_record("JOHN SMITH", "JOHN DOE")}));
+}
+
 }  // namespace
 }  // namespace tndm::testing
