@@ -39,8 +39,12 @@ void write_surviving_records(int backup_channel, long count, AliasFile& alias) {
   long surviving = 0;
   for (long n = 1; n <= count; ++n) {
     std::string_view record = fetch_record_view(backup_channel, n);
-    if (survives_pack(record)) alias.write_record(++surviving, record);
+    if (n <= kHeadRecords || survives_pack(record)) alias.write_record(++surviving, record);
   }
+}
+
+void write_restored_records(int backup_channel, long count, AliasFile& alias) {
+  for (long n = 1; n <= count; ++n) alias.write_record(n, fetch_record_view(backup_channel, n));
 }
 
 }  // namespace tndm

@@ -23,12 +23,18 @@ ExclusiveHold hold_alias_file(std::string_view alias_file, int channel);
 // through an open for output on `channel`, closed again.
 void empty_alias_file(std::string_view alias_file, int channel);
 
-// Writes, in order from record 1 of `alias`, every record of records 1 to
-// `count` of the backup open on `backup_channel` that survives the pack: both
-// names begin with a byte of "1" (0x31) or above. A deleted pair (blank first
+// Writes, in order from record 1 of `alias`, what the pack keeps of records
+// 1 to `count` of the backup open on `backup_channel`: records 1 to 3, the
+// head records, whatever they hold, in their places (a pair must never move
+// into them, where no program looks for pairs); then every pair whose names
+// both begin with a byte of "1" (0x31) or above. A deleted pair (blank first
 // name) is dropped, and so is a pair whose name begins with a control byte, a
-// blank, a mark from "!" to "/", or "0"; the head records ("X") are kept. The
-// alias file's count follows. Read and write failures throw RunError.
+// blank, a mark from "!" to "/", or "0". The alias file's count follows. Read
+// and write failures throw RunError.
 void write_surviving_records(int backup_channel, long count, AliasFile& alias);
+
+// Writes records 1 to `count` of the backup back as records 1 to `count` of
+// `alias`, unchanged: the file as it was before a change that did not finish.
+void write_restored_records(int backup_channel, long count, AliasFile& alias);
 
 }  // namespace tndm

@@ -129,6 +129,10 @@ void forget_read_ahead(int channel);
 // Flushes the file's data to the disk (fsync). Failure: the error of the cause.
 void sync_file(int channel);
 
+// Cuts the record file on `channel` back to `length` bytes (an append taken
+// back). Not a record file: 54; otherwise the error of the cause.
+void cut_file(int channel, long length);
+
 // Keeps the exclusive hold of a channel opened with no sharing clause past
 // its close (see ExclusiveHold). A hold that cannot be kept gives the error of
 // the cause (67 when the process has no descriptor left).

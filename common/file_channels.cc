@@ -191,6 +191,12 @@ void sync_file(int channel) {
   if (os().fsync(file.fd) != 0) raise_errno(errno);
 }
 
+void cut_file(int channel, long length) {
+  OpenFile& file = open_file_of_kind(channel, FileKind::record);
+  forget_read_ahead(file);
+  if (os().ftruncate(file.fd, length) != 0) raise_errno(errno);
+}
+
 void write_fully(int channel, OpenFile& file, long offset, std::string_view bytes) {
   const long start = offset;
   while (!bytes.empty()) {

@@ -37,14 +37,17 @@ void open_backup(const std::string& backup) {
   open_file(backup, kRepairBackupChannel, FileKind::record, Access::read, Sharing::shared, kAliasRecordLength);
 }
 
-void rewrite_from_backup(std::string_view alias_file, int channel, const std::string& backup) {
-  open_backup(backup);
+void rewrite_from_backup(std::string_view alias_file, int channel, MarkedChange change) {
+  open_backup(backup_name(alias_file));
   const long count = count_records(file_length(kRepairBackupChannel), kAliasRecordLength);
   ExclusiveHold hold = hold_alias_file_when_free(alias_file, channel);
   empty_alias_file(alias_file, channel);
   AliasFile alias;
   alias.open_as_is(alias_file, channel);
-  write_surviving_records(kRepairBackupChannel, count, alias);
+  if (change == MarkedChange::restore)
+    write_restored_records(kRepairBackupChannel, count, alias);
+  else
+    write_surviving_records(kRepairBackupChannel, count, alias);
   sync_file(channel);
   remove_pack_marker(alias_file);
   alias.close();
@@ -60,14 +63,14 @@ void finish_interrupted_pack(std::string_view alias_file, int channel) {
   // repair, and of two programs that found the marker, the second finds it
   // gone.
   AppendLock append_lock(alias_file);
-  if (!pack_marker_present(alias_file)) return;
-  const std::string backup = marked_backup(alias_file);
-  if (backup.empty()) {
+  const MarkedChange change = read_pack_marker(alias_file);
+  if (change == MarkedChange::none) return;
+  if (change == MarkedChange::unmade) {
     remove_pack_marker(alias_file);
     return;
   }
   try {
-    rewrite_from_backup(alias_file, channel, backup);
+    rewrite_from_backup(alias_file, channel, change);
   } catch (const RunError&) {
     // The channels go back free; the failure is what gets reported.
     for (int used : {channel, kRepairBackupChannel}) {

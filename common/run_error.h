@@ -4,6 +4,7 @@
 
 #include <exception>
 #include <string>
+#include <utility>
 
 namespace tndm {
 
@@ -42,11 +43,16 @@ const char* error_text(int number);
 class RunError : public std::exception {
  public:
   explicit RunError(int number) : number_(number) {}
+  // A failure the error number alone does not explain: `detail` says what
+  // the sysop must know (which file, and why), and is shown with the number.
+  RunError(int number, std::string detail) : number_(number), detail_(std::move(detail)) {}
   int number() const { return number_; }
+  const std::string& detail() const { return detail_; }
   const char* what() const noexcept override { return error_text(number_); }
 
  private:
   int number_;
+  std::string detail_;
 };
 
 // The error number for an errno value from a file operation: a missing

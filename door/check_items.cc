@@ -15,6 +15,7 @@
 #include "door/check_files.h"
 #include "door/hand_off.h"
 #include "door/user_update.h"
+#include "platform/dos_path.h"
 #include "platform/serial_kit.h"
 
 namespace tndm {
@@ -82,13 +83,14 @@ std::string check_users(CheckReport& report, const Configuration& c) {
   return check.verdict;
 }
 
-// A marker beside the alias file: a pack that was stopped, which the next
-// program that opens the file finishes from the backup the marker names.
+// A marker beside the alias file: a pack or an import that was stopped,
+// which the next program that opens the file finishes from the backup.
 void check_pack_marker(CheckReport& report, const std::string& alias_file) {
   try {
-    if (!pack_marker_present(alias_file)) return;
-    const std::string backup = marked_backup(alias_file);
-    if (backup.empty())
+    const MarkedChange change = read_pack_marker(alias_file);
+    if (change == MarkedChange::none) return;
+    const std::string backup = resolve_dos_path(backup_name(alias_file)).value_or(backup_name(alias_file));
+    if (change == MarkedChange::unmade)
       report.warn(12, "a pack stopped before it touched the file left its marker; the next run removes it");
     else if (probe_file(backup).type != EntryType::regular)
       report.fail(12, "a stopped pack's marker names the backup " + backup + ", which is gone: every caller's run " +
@@ -96,10 +98,12 @@ void check_pack_marker(CheckReport& report, const std::string& alias_file) {
                           ") at line " + std::to_string(location::configuration_and_alias) +
                           "; put the backup back, or remove the marker if the alias file is whole");
     else
-      report.warn(12, "a pack was stopped: the next program that opens the file finishes it from " + backup);
+      report.warn(12, std::string(change == MarkedChange::pack ? "a pack" : "an import") +
+                          " was stopped: the next program that opens the file finishes it from " + backup);
   } catch (const RunError& failure) {
-    report.fail(12, "the marker of a stopped pack cannot be read: error " + std::to_string(failure.number()) + " (" +
-                        error_text(failure.number()) + ")");
+    report.fail(12, "the marker of a stopped pack cannot be used: error " + std::to_string(failure.number()) + " (" +
+                        error_text(failure.number()) + ")" +
+                        (failure.detail().empty() ? "" : ": " + failure.detail()));
   }
 }
 
@@ -118,6 +122,9 @@ std::string check_alias_file(CheckReport& report, const RunState& state) {
               .missing_note = "every caller would be handed on as a new user",
               .location = location::configuration_and_alias, .runs = "every caller's run but the sysop's"};
   FileCheck check = check_file(report, 12, value, use);
+  if (is_own_backup(value))
+    report.fail(12, visible(value) + " ends in .BAK, so it would be its own backup: tndmmgr refuses to pack or " +
+                        "import into it; give the alias file another name");
   if (check.probe.type != EntryType::regular) return check.verdict;
   long records = count_records(check.probe.size, kAliasRecordLength);
   check.verdict += ", " + std::to_string(std::max(0L, records - kHeadRecords)) + " pairs after the head records";

@@ -86,6 +86,7 @@ namespace {
 void report_fatal_error(RunState& state, const RunError& failure) {
   long failed_at = state.location;
   console().write_line(error_line(failure.number(), failed_at));
+  if (!failure.detail().empty()) console().write_line(failure.detail());
   state.status_code = 5;
   state.end_after_log = true;
   state.log_message = status_text(state, 5, failure.number(), failed_at);

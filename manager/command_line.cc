@@ -14,7 +14,10 @@ const char* const kCommandUsage =
     "       tndmmgr [CONFIG] add FIRST SECOND [--locked] [--not-allowed]\n"
     "       tndmmgr [CONFIG] delete|lock|unlock|allow|disallow NUMBER|--first NAME|--second NAME\n"
     "       tndmmgr [CONFIG] pack [--wait SECONDS]   retry a refused pack for up to SECONDS\n"
-    "       tndmmgr [CONFIG] import FILE.csv         the columns list --csv writes; all or none\n"
+    "       tndmmgr [CONFIG] import [--wait SECONDS] FILE.csv\n"
+    "                                                the columns list --csv writes; all rows or none\n"
+    "       tndmmgr [CONFIG] import --replace [--wait SECONDS] FILE.csv\n"
+    "                                                every pair replaced by the file's, safely as a pack\n"
     "       tndmmgr [CONFIG] check                   what is wrong with the alias file\n"
     "CONFIG is the configuration file (tndM.CFG in the current directory when none is\n"
     "given); a first argument counts as CONFIG when it is no command name, no option,\n"
@@ -43,7 +46,7 @@ const std::map<std::string_view, CommandShape>& shapes() {
       {"allow", {ManagerCommand::allow, {}, {"--first", "--second"}}},
       {"disallow", {ManagerCommand::disallow, {}, {"--first", "--second"}}},
       {"pack", {ManagerCommand::pack, {}, {"--wait"}}},
-      {"import", {ManagerCommand::import, {}, {}}},
+      {"import", {ManagerCommand::import, {"--replace"}, {"--wait"}}},
       {"check", {ManagerCommand::check, {}, {}}},
   };
   return table;
@@ -145,13 +148,14 @@ std::string fill_request(CommandRequest& request, std::string_view command, cons
       return bad_usage;
     }
     case ManagerCommand::pack:
+    case ManagerCommand::import:
       if (auto wait = sorted.options.find("--wait"); wait != sorted.options.end()) {
         long seconds = whole_number(wait->second, 6);
         if (seconds < 0) return "SECONDS " + quoted(wait->second) + " is no whole number";
         request.wait_seconds = static_cast<int>(seconds);
       }
-      return expect_positional(0, " but --wait SECONDS");
-    case ManagerCommand::import:
+      if (request.command == ManagerCommand::pack) return expect_positional(0, " but --wait SECONDS");
+      request.replace = sorted.options.contains("--replace");
       if (std::string problem = expect_positional(1, "FILE.csv"); !problem.empty()) return problem;
       request.file = std::string(positional[0]);
       return "";

@@ -5,7 +5,8 @@
 //   list [--csv | --json]          export
 //   add FIRST SECOND [--locked] [--not-allowed]
 //   delete | lock | unlock | allow | disallow  NUMBER | --first NAME | --second NAME
-//   pack [--wait SECONDS]          import FILE.csv          check
+//   pack [--wait SECONDS]          import [--replace] [--wait SECONDS] FILE.csv
+//   check
 //
 // Options may stand anywhere after the command; "--" ends them, so a name
 // may begin with "-".
@@ -37,8 +38,9 @@ struct CommandRequest {
   std::string first_name, second_name;    // add, as they are stored
   bool locked = false, not_allowed = false;
   PairChoice pair;                        // delete, lock, unlock, allow, disallow
-  int wait_seconds = 0;                   // pack
+  int wait_seconds = 0;                   // pack, import
   std::string file;                       // import
+  bool replace = false;                   // import --replace
 };
 
 // The request, or why the arguments are bad usage (one line, no program name).

@@ -111,7 +111,7 @@ ManagerOutcome run_manager(TextScreen& screen, Keyboard& keyboard, std::string_v
     close_all_files();
     return {ManagerEnd::quit, 0};
   } catch (const RunError& failure) {
-    return error_exit(screen, failure.number(), state.location);
+    return error_exit(screen, failure.number(), state.location, failure.detail());
   }
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <functional>
 #include <optional>
 
 #include "common/configuration.h"
@@ -11,6 +12,7 @@
 #include "common/run_error.h"
 #include "manager/alias_check.h"
 #include "manager/command_line.h"
+#include "manager/import_change.h"
 #include "manager/manager_state.h"
 #include "manager/name_text.h"
 #include "manager/navigation.h"
@@ -33,19 +35,17 @@ std::string failure_line(int number, const std::string& doing) {
   return "tndmmgr: error " + std::to_string(number) + " (" + error_text(number) + ") while " + doing + "\n";
 }
 
+// A failure whose detail says more than its number's text says it instead.
+std::string failure_line(const RunError& failure, const std::string& doing) {
+  if (failure.detail().empty()) return failure_line(failure.number(), doing);
+  return "tndmmgr: error " + std::to_string(failure.number()) + " while " + doing + ": " + failure.detail() + "\n";
+}
+
 // Fails with 53 when `path` does not exist, and creates nothing: the record
 // and byte opens would create a missing file.
 void require_file(const std::string& path) {
   open_file(path, kSideChannel, FileKind::text_input, Access::read, Sharing::shared);
   close_file(kSideChannel);
-}
-
-std::string read_whole_file(const std::string& path) {
-  require_file(path);
-  open_file(path, kSideChannel, FileKind::byte, Access::read, Sharing::shared);
-  std::string bytes = read_bytes(kSideChannel, file_length(kSideChannel));
-  close_file(kSideChannel);
-  return bytes;
 }
 
 // One command's run on a manager state of its own. The screen model and the
@@ -64,7 +64,7 @@ class CommandRun {
       close_all_files();
       return exit_code;
     } catch (const RunError& failure) {
-      errors += failure_line(failure.number(), doing_);
+      errors += failure_line(failure, doing_);
     }
     try {
       close_all_files();
@@ -92,7 +92,8 @@ class CommandRun {
       case ManagerCommand::check:
         return check();
       case ManagerCommand::import:
-        return import(request.file);
+        return request.replace ? import_replacing(request.file, request.wait_seconds)
+                               : import(request.file, request.wait_seconds);
       case ManagerCommand::add:
         open_for_change();
         return add(request);
@@ -131,12 +132,27 @@ class CommandRun {
     doing_ = "adding a pair to " + alias_name();
     AliasRecord pair{request.first_name, request.second_name, request.locked ? 'Y' : 'N',
                      request.not_allowed ? 'N' : 'Y'};
-    output += "added record " + std::to_string(append_pair(state_, pair)) + "\n";
+    NewPair added = add_new_pair(state_, pair);
+    if (!added.refusal.empty()) {
+      errors += "tndmmgr: " + added.refusal + ": nothing added\n";
+      return 1;
+    }
+    output += "added record " + std::to_string(added.record) + "\n";
     return 0;
   }
 
   // The record a change is for, or nullopt with the refusal reported.
   std::optional<long> chosen_record(const PairChoice& choice) {
+    std::optional<long> chosen = find_record(choice);
+    if (chosen && *chosen <= kHeadRecords) {
+      errors += "tndmmgr: record " + std::to_string(*chosen) + " is a head record: records 1 to " +
+                std::to_string(kHeadRecords) + " stay as they are\n";
+      return std::nullopt;
+    }
+    return chosen;
+  }
+
+  std::optional<long> find_record(const PairChoice& choice) {
     if (choice.by == PairChoice::By::number) {
       if (choice.number <= state_.alias.record_count()) return choice.number;
       errors += "tndmmgr: no record " + std::to_string(choice.number) + ": " + alias_name() + " holds " +
@@ -193,38 +209,70 @@ class CommandRun {
     return 0;
   }
 
-  int pack(int wait_seconds) {
-    doing_ = "packing " + alias_name();
+  // Runs `whole_file_change`; with `wait_seconds`, a change refused (70)
+  // because another program has the file open is tried again every second
+  // until the time is up. A refusal comes before the backup is made, so a
+  // try costs nothing.
+  void waiting(int wait_seconds, const std::function<void()>& whole_file_change) {
     for (int waited = 0;; ++waited) {
       try {
-        pack_file(state_);
-        break;
+        whole_file_change();
+        return;
       } catch (const RunError& failure) {
         if (failure.number() != error::permission_denied || waited >= wait_seconds) throw;
       }
-      // A refused pack leaves its complete backup open and opens the alias
-      // file again; should that have failed, this open reports why.
-      close_file(kBackupChannel);
+      // A refused change opens the alias file again; should that have
+      // failed, this open reports why.
       if (!channel_is_open(kAliasChannel)) state_.alias.open(alias_name(), kAliasChannel);
       current_pause().pause_seconds(1);
     }
+  }
+
+  int pack(int wait_seconds) {
+    doing_ = "packing " + alias_name();
+    waiting(wait_seconds, [&] { pack_file(state_); });
     output += "packed " + alias_name() + ": " + std::to_string(state_.alias.record_count()) + " records kept, the backup is " +
               backup_name(alias_name()) + "\n";
     return 0;
   }
 
-  int import(const std::string& file) {
+  // The rows of the CSV file, at most as many as an alias file of head
+  // records takes; false with the problems reported when there are any.
+  bool read_rows(const std::string& file, ImportRows& rows) {
     doing_ = "reading " + file;
-    ImportRows rows = read_import_rows(read_whole_file(file));
-    if (!rows.problems.empty()) {
-      for (const std::string& problem : rows.problems) errors += "tndmmgr: " + file + " " + problem + "\n";
-      errors += "tndmmgr: nothing imported\n";
-      return 1;
-    }
+    rows = read_import_file(file, kSideChannel, kMostAliasRecords - kHeadRecords);
+    return report_rows(file, rows.problems);
+  }
+
+  bool report_rows(const std::string& file, const std::vector<std::string>& problems) {
+    if (problems.empty()) return true;
+    for (const std::string& problem : problems) errors += "tndmmgr: " + file + " " + problem + "\n";
+    errors += "tndmmgr: nothing imported\n";
+    return false;
+  }
+
+  int import(const std::string& file, int wait_seconds) {
+    ImportRows rows;
+    if (!read_rows(file, rows)) return 1;
     open_for_change();
     doing_ = "adding pairs to " + alias_name();
-    for (const AliasRecord& pair : rows.pairs) append_pair(state_, pair);
+    std::vector<std::string> refused;
+    waiting(wait_seconds, [&] { refused = append_rows(state_, rows); });
+    if (!report_rows(file, refused)) return 1;
     output += "imported " + std::to_string(rows.pairs.size()) + " pairs\n";
+    return 0;
+  }
+
+  int import_replacing(const std::string& file, int wait_seconds) {
+    ImportRows rows;
+    if (!read_rows(file, rows)) return 1;
+    // Only the rows are compared: the pairs in the file go.
+    if (!report_rows(file, refused_rows(rows, state_.alias, 0))) return 1;
+    open_for_change();
+    doing_ = "replacing the pairs of " + alias_name();
+    waiting(wait_seconds, [&] { replace_pairs(state_, rows); });
+    output += "replaced the pairs of " + alias_name() + " by " + std::to_string(rows.pairs.size()) +
+              " pairs, the backup is " + backup_name(alias_name()) + "\n";
     return 0;
   }
 

@@ -73,11 +73,12 @@ std::string csv_line(const std::vector<std::string>& fields) {
   return line + "\n";
 }
 
-std::vector<CsvRow> parse_csv(std::string_view text) {
-  if (text.substr(0, kByteOrderMark.size()) == kByteOrderMark) text.remove_prefix(kByteOrderMark.size());
+std::vector<CsvRow> parse_csv(std::string_view text, long first_line) {
+  if (first_line == 1 && text.substr(0, kByteOrderMark.size()) == kByteOrderMark)
+    text.remove_prefix(kByteOrderMark.size());
   std::vector<CsvRow> rows;
   size_t at = 0;
-  long line = 1;
+  long line = first_line;
   while (at < text.size()) {
     if (at_line_end(text, at)) {
       take_line_end(text, at, line);

@@ -28,6 +28,9 @@ struct CsvRow {
 // may hold commas, doubled quotes and line ends. A byte-order mark at the
 // start is dropped. Problems: text after a closing quote, a double quote
 // inside a field that does not begin with one, a quoted field not closed.
-std::vector<CsvRow> parse_csv(std::string_view text);
+// `first_line` is the number of the text's first line: a text read in parts
+// is parsed part by part, each part a whole number of rows, and the
+// byte-order mark is looked for only in the part that begins at line 1.
+std::vector<CsvRow> parse_csv(std::string_view text, long first_line = 1);
 
 }  // namespace tndm

@@ -6,8 +6,9 @@
 
 namespace tndm {
 
-ManagerOutcome error_exit(TextScreen& screen, int error_number, long location) {
+ManagerOutcome error_exit(TextScreen& screen, int error_number, long location, std::string_view detail) {
   screen.write_line(error_line(error_number, location));
+  if (!detail.empty()) screen.write_line(detail);
   try {
     close_all_files();
   } catch (const RunError& failure) {

@@ -1,6 +1,8 @@
 // How a run of the manager ends, and the error exit that reports a failure.
 #pragma once
 
+#include <string_view>
+
 #include "platform/text_screen.h"
 
 namespace tndm {
@@ -27,6 +29,8 @@ struct ManagerOutcome {
 // file. Returns error_exit, or fatal with that failure's number when closing
 // a file fails (the program then ends with the fatal report at `location`).
 // The program ends with exit status 0 after an error_exit.
-ManagerOutcome error_exit(TextScreen& screen, int error_number, long location);
+// A failure's detail (RunError::detail), when there is one, is written on
+// the line below.
+ManagerOutcome error_exit(TextScreen& screen, int error_number, long location, std::string_view detail = "");
 
 }  // namespace tndm

@@ -4,6 +4,9 @@
 
 #include "common/text.h"
 #include "manager/manager_screen.h"
+#include "manager/name_text.h"
+#include "manager/taken_names.h"
+#include "platform/line_entry.h"
 
 namespace tndm {
 namespace {
@@ -40,6 +43,18 @@ void mark_deleted(ManagerState& state) {
 }
 
 long append_pair(ManagerState& state, const AliasRecord& pair) { return state.alias.append_record(pair.to_bytes()); }
+
+NewPair add_new_pair(ManagerState& state, const AliasRecord& pair) {
+  for (const auto& [field, name] : {std::pair{"first_name ", &pair.first_name}, {"second_name ", &pair.second_name}})
+    if (std::string refusal = leading_blank_refusal(*name); !refusal.empty())
+      return {0, field + shown_name(*name) + " " + refusal};
+  const std::string bytes = pair.to_bytes();
+  AppendLock lock(state.alias.channel());
+  forget_read_ahead(state.alias.channel());
+  const TakenNames taken(state.alias, state.alias.count_on_disk());
+  if (std::string clash = taken.clash(pair); !clash.empty()) return {0, clash};
+  return {state.alias.append_record(bytes, lock), ""};
+}
 
 CommandEnd delete_pair(ManagerState& state) {
   TextScreen& screen = state.screen;
@@ -103,7 +118,18 @@ CommandEnd add_pair(ManagerState& state) {
   std::optional<std::string> allow = read_answer(state);
   if (!allow) return CommandEnd::input_ended;
 
-  append_pair(state, AliasRecord{*first, *second, flag_entry(*lock, 'N'), flag_entry(*allow, 'Y')});
+  NewPair added = add_new_pair(state, AliasRecord{*first, *second, flag_entry(*lock, 'N'), flag_entry(*allow, 'Y')});
+  if (added.refusal.empty()) return CommandEnd::done;
+  set_colour(screen, kCommandColour);
+  write_at(screen, kWorkRow + 1, 1, blanks(TextScreen::kColumns - 1));
+  write_at(screen, kWorkRow + 2, 1, blanks(TextScreen::kColumns - 1));
+  set_colour(screen, kValueColour);
+  screen.move_to(kWorkRow + 1, 1);
+  screen.write_line(("Not added: " + added.refusal).substr(0, TextScreen::kColumns - 1));
+  if (!read_entry(screen, state.keyboard, "<Enter> to Continue...", true)) return CommandEnd::input_ended;
+  set_colour(screen, kCommandColour);
+  write_at(screen, kWorkRow + 1, 1, blanks(TextScreen::kColumns - 1));
+  write_at(screen, kWorkRow + 2, 1, blanks(TextScreen::kColumns - 1));
   return CommandEnd::done;
 }
 

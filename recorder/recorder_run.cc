@@ -162,6 +162,7 @@ void run_recorder(std::string_view configuration_path) {
       run.error_seen = true;
       run.error_text = recorder_error_text(failure.number(), run.line);
       console().write_line(run.error_text);
+      if (!failure.detail().empty()) console().write_line(failure.detail());
     }
   }
 }

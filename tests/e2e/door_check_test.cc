@@ -131,6 +131,11 @@ TEST_F(DoorCheck, EachMistakeIsFoundWithItsLineNumber) {
        "warning: line 12: a pack was stopped: the next program that opens the file finishes it from "},
       {"a stopped pack's marker whose backup is gone", {}, [&] { write("TNDM.NAM.PACKING", "TNDM.BAK\r\n"); },
        "fails: line 12: a stopped pack's marker names the backup "},
+      {"a marker that names another file", {}, [&] { write("TNDM.NAM.PACKING", "..\\SECRET\r\n"); },
+       "fails: line 12: the marker of a stopped pack cannot be used: error 75 (Path/File access error): the marker "
+       "TNDM.NAM.PACKING holds \"..\\SECRET\\x0D\\x0A\""},
+      {"alias file named like its backup", {{12, "tndm.bak"}}, [&] { write("tndm.bak", alias_head_records()); },
+       "fails: line 12: \"tndm.bak\" ends in .BAK, so it would be its own backup"},
       {"alias file of one character", {{12, "X"}}, {},
        "warning: line 12: 1 character: the door uses no alias file, but tndmlink and tndmmgr open a file \"X\""},
       {"fewer than 23 lines", {}, [&] { write("tndm.cfg", lines22); },

@@ -73,7 +73,13 @@ TEST(ManagerCommand, EachCommandLeavesTheBytesOfTheScreenCommand) {
     ASSERT_EQ(run_in_child(screen.path(), [&] { manager_program(c.keys); }).exit_code, 0);
     ProgramRun run = manager_command(command.path(), c.arguments);
     EXPECT_EQ(run.exit_code, 0) << run.output;
-    EXPECT_EQ(read_tree(command.path()), read_tree(screen.path()));  // the alias file and any backup
+    FileTree after = read_tree(command.path());
+    // An import keeps the file as it was in the backup, to put back should it be stopped.
+    if (c.arguments[0] == "import") {
+      EXPECT_EQ(after["TNDM.BAK"], board().at("TNDM.NAM"));
+      after.erase("TNDM.BAK");
+    }
+    EXPECT_EQ(after, read_tree(screen.path()));  // the alias file and any backup
   }
 }
 

@@ -206,15 +206,28 @@ std::vector<std::string> judge_command_pack(const RunOutcome& o) {
 }
 
 std::vector<std::string> judge_command_import(const RunOutcome& o) {
-  const std::string alias = "TNDM.NAM";
+  const std::string alias = "TNDM.NAM", backup = "TNDM.BAK", marker = "TNDM.NAM.PACKING";
+  const std::string whole_marker = "RESTORE TNDM.BAK\r\n";
   std::vector<std::string> faults;
   if (!judge_command_ending(o, faults)) return faults;
   std::string old = file_in(o.before, alias).value_or(""), imported = file_in(o.reference, alias).value_or("");
-  File now = file_in(o.after, alias);
-  if (!now || now->size() < old.size() || now->size() % 52 != 0 || imported.compare(0, now->size(), *now) != 0)
-    faults.push_back("the alias file is not the old one with the first imported pairs: " + shown(now));
+  File now = file_in(o.after, alias), copy = file_in(o.after, backup), mark = file_in(o.after, marker);
+  if (mark && *mark == whole_marker) {
+    // The next program puts the file back from the backup: it must be whole.
+    if (copy != old) faults.push_back("a marker stands for a backup that is not complete: " + shown(copy));
+    if (!now || now->compare(0, old.size(), old) != 0)
+      faults.push_back("the alias file lost records it held: " + shown(now));
+  } else if (mark) {
+    if (whole_marker.compare(0, mark->size(), *mark) != 0) faults.push_back("a marker of unknown bytes: " + *mark);
+    if (now != old) faults.push_back("the alias file was touched before its marker was whole: " + shown(now));
+  } else {
+    // All the rows or none of them.
+    if (now != old && now != imported)
+      faults.push_back("the alias file is neither as it was nor with every imported pair: " + shown(now));
+    if (now == imported && copy != old) faults.push_back("imported, but the backup is not complete: " + shown(copy));
+  }
   for (const std::string& name : names_in(o))
-    if (name != alias) expect_old_or_new(o, name, faults);
+    if (name != alias && name != backup && name != marker) expect_old_or_new(o, name, faults);
   return faults;
 }
 

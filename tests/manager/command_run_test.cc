@@ -7,6 +7,8 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <filesystem>
+#include <set>
 #include <utility>
 
 #include "manager/command_run.h"
@@ -63,6 +65,10 @@ TEST_F(Commands, AddGoesAfterTheLastRecordOnDiskAndSetsUpANewFile) {
   EXPECT_EQ(command({"add", "cy", "c2", "--locked"}), (CommandResult{0, "added record 6\n", ""}));
   EXPECT_EQ(alias(), alias_file({kAnn, kBob, alias_record("CY", "C2", 'Y', 'Y')}));
 
+  // The names of a deleted pair are free again.
+  write_alias(alias_file({alias_record("", "GONE")}));
+  EXPECT_EQ(command({"add", "gone", "gone"}), (CommandResult{0, "added record 5\n", ""}));
+
   std::remove((dir / "TNDM.NAM").c_str());
   EXPECT_EQ(command({"add", "dee", "d2", "--not-allowed"}), (CommandResult{0, "added record 4\n", ""}));
   EXPECT_EQ(alias(), alias_file({alias_record("DEE", "D2", 'N', 'N')}));
@@ -78,6 +84,19 @@ TEST_F(Commands, RefusalsLeaveTheFileAsItWas) {
       {{"lock", "--first", "cy"}, "tndmmgr: no pair has the first-board name \"CY\" in TNDM.NAM\n"},
       // Only the deleted pair 4 has the name now: it is passed over.
       {{"lock", "--second", "gone"}, "tndmmgr: no pair has the second-board name \"GONE\" in TNDM.NAM\n"},
+      // The head records are no pairs: no command changes them.
+      {{"delete", "2"}, "tndmmgr: record 2 is a head record: records 1 to 3 stay as they are\n"},
+      {{"lock", "1"}, "tndmmgr: record 1 is a head record: records 1 to 3 stay as they are\n"},
+      {{"disallow", "3"}, "tndmmgr: record 3 is a head record: records 1 to 3 stay as they are\n"},
+      {{"delete", "--first", "XXXXXXXXXXXXXXXXXXXXXXXXX"},
+       "tndmmgr: record 1 is a head record: records 1 to 3 stay as they are\n"},
+      // A new pair whose names the door or the next pack would not take.
+      {{"add", " cy", "c2"},
+       "tndmmgr: first_name \" CY\" begins with a blank, and the next pack would drop the pair: nothing added\n"},
+      {{"add", "cy", " c2"},
+       "tndmmgr: second_name \" C2\" begins with a blank, and the next pack would drop the pair: nothing added\n"},
+      {{"add", "ann", "a3"}, "tndmmgr: first_name \"ANN\" already has a pair (record 5): nothing added\n"},
+      {{"add", "cy", "b2"}, "tndmmgr: second_name \"B2\" already has a pair (record 6): nothing added\n"},
   };
   const std::string before = alias_file({alias_record("", "GONE"), kAnn, kBob});
   for (const Case& c : cases) {
@@ -170,11 +189,14 @@ TEST_F(Commands, PackWaitTriesARefusedPackAgainEverySecondUntilTheTimeIsUp) {
   EXPECT_EQ(read_file(dir / "TNDM.BAK"), before);
 
   write_alias(before);
+  ASSERT_EQ(::unlink((dir / "TNDM.BAK").c_str()), 0);
   ClosingPause pause(door_holding(dir / "TNDM.NAM"), 100);
   EXPECT_EQ(command({"pack", "--wait", "2"}),
-            (CommandResult{1, "", "tndmmgr: error 70 (Permission denied) while packing TNDM.NAM\n"}));
+            (CommandResult{1, "", "tndmmgr: error 70 while packing TNDM.NAM: TNDM.NAM is in use by another program\n"}));
   EXPECT_EQ(pause.calls, (std::vector<int>{1, 1}));
   EXPECT_EQ(alias(), before);
+  // Each try waits for the file before it makes the backup.
+  EXPECT_FALSE(file_exists(dir / "TNDM.BAK"));
   EXPECT_EQ(command({"pack"}).exit_code, 1);  // no --wait: one try
   EXPECT_EQ(pause.calls.size(), 2u);
 }
@@ -196,6 +218,112 @@ TEST_F(Commands, ImportAddsEveryRowOrNothing) {
   EXPECT_EQ(command({"import", "missing.csv"}),
             (CommandResult{1, "", "tndmmgr: error 53 (File not found) while reading missing.csv\n"}));
   EXPECT_FALSE(file_exists(dir / "missing.csv"));
+}
+
+TEST_F(Commands, ImportRefusesRowsWhoseNamesHaveALivePairOrRepeat) {
+  const std::string heading = "record,first_name,second_name,lock_flag,allow_flag,deleted\n";
+  const std::string before = alias_file({kGoneAnn, kAnn, kBob});
+  write_alias(before);
+  write_file(dir / "pairs.csv", heading +
+                                    "1,CY,C2,N,Y,N\n"     // line 2: new
+                                    "2,ann,X2,N,Y,N\n"    // 3: ANN has record 5
+                                    "3,DEE,b2,N,Y,N\n"    // 4: B2 has record 6
+                                    "4,cy,E2,N,Y,N\n"     // 5: CY repeats line 2
+                                    "5,,A2,N,Y,Y\n"       // 6: a deleted pair clashes with nothing
+                                    "6,FAY,C2,N,Y,N\n");  // 7: C2 repeats line 2
+  EXPECT_EQ(command({"import", "pairs.csv"}),
+            (CommandResult{1, "",
+                           "tndmmgr: pairs.csv line 3: first_name \"ANN\" already has a pair (record 5)\n"
+                           "tndmmgr: pairs.csv line 4: second_name \"B2\" already has a pair (record 6)\n"
+                           "tndmmgr: pairs.csv line 5: first_name \"CY\" already has a pair (line 2)\n"
+                           "tndmmgr: pairs.csv line 7: second_name \"C2\" already has a pair (line 2)\n"
+                           "tndmmgr: nothing imported\n"}));
+  EXPECT_EQ(alias(), before);
+  EXPECT_FALSE(file_exists(dir / "TNDM.BAK"));
+
+  // No more records than an alias file can take, with those already there.
+  std::vector<std::string> pairs;
+  for (int n = 1; n <= 32762; ++n) pairs.push_back(alias_record("P" + std::to_string(n), "Q" + std::to_string(n)));
+  const std::string nearly_full = alias_file(pairs);
+  write_alias(nearly_full);
+  write_file(dir / "pairs.csv", heading + "1,CY,C2,N,Y,N\n2,DEE,D2,N,Y,N\n3,EVE,E2,N,Y,N\n");
+  EXPECT_EQ(command({"import", "pairs.csv"}),
+            (CommandResult{1, "",
+                           "tndmmgr: pairs.csv holds 3 rows; with the 32765 records there, more than the 32767 an "
+                           "alias file can take\n"
+                           "tndmmgr: nothing imported\n"}));
+  EXPECT_EQ(alias(), nearly_full);
+  write_file(dir / "pairs.csv", heading + "1,CY,C2,N,Y,N\n2,DEE,D2,N,Y,N\n");
+  EXPECT_EQ(command({"import", "pairs.csv"}), (CommandResult{0, "imported 2 pairs\n", ""}));
+}
+
+TEST_F(Commands, ImportReplaceKeepsTheHeadRecordsAndPutsTheFilesPairsInItsOrder) {
+  const std::string heading = "record,first_name,second_name,lock_flag,allow_flag,deleted\n";
+  const std::string odd_head = alias_record("", "HEAD", 'Y', 'N');
+  const std::string before = alias_head_record() + odd_head + alias_head_record() + kAnn + kGoneAnn + kBob;
+  write_alias(before);
+  write_file(dir / "pairs.csv", heading + "6,BOB,B2,N,N,N\n,,OLD,N,Y,Y\n5,ann,a2,Y,Y,N\n");
+  EXPECT_EQ(command({"import", "--replace", "pairs.csv"}),
+            (CommandResult{0, "replaced the pairs of TNDM.NAM by 3 pairs, the backup is TNDM.BAK\n", ""}));
+  EXPECT_EQ(alias(), alias_head_record() + odd_head + alias_head_record() + alias_record("BOB", "B2", 'N', 'N') +
+                         alias_record("", "OLD") + alias_record("ANN", "A2", 'Y', 'Y'));
+  EXPECT_EQ(read_file(dir / "TNDM.BAK"), before);
+
+  // A name twice in the file is refused; the pairs in the alias file are not
+  // looked at, since they go.
+  const std::string replaced = alias();
+  write_file(dir / "pairs.csv", heading + "1,ANN,A2,N,Y,N\n2,BOB,A2,N,Y,N\n");
+  EXPECT_EQ(command({"import", "--replace", "pairs.csv"}),
+            (CommandResult{1, "",
+                           "tndmmgr: pairs.csv line 3: second_name \"A2\" already has a pair (line 2)\n"
+                           "tndmmgr: nothing imported\n"}));
+  EXPECT_EQ(alias(), replaced);
+
+  // Refused while another program has the file open, and waited for with --wait.
+  write_file(dir / "pairs.csv", heading + "1,CY,C2,N,Y,N\n");
+  {
+    ClosingPause pause(door_holding(dir / "TNDM.NAM"), 100);
+    EXPECT_EQ(command({"import", "--replace", "pairs.csv"}),
+              (CommandResult{1, "",
+                             "tndmmgr: error 70 while replacing the pairs of TNDM.NAM: TNDM.NAM is in use by another "
+                             "program\n"}));
+    // A plain import holds the file too, so that no program appends behind rows a stop takes back.
+    EXPECT_EQ(command({"import", "pairs.csv"}),
+              (CommandResult{1, "",
+                             "tndmmgr: error 70 while adding pairs to TNDM.NAM: TNDM.NAM is in use by another "
+                             "program\n"}));
+    EXPECT_EQ(alias(), replaced);
+  }
+  ClosingPause pause(door_holding(dir / "TNDM.NAM"), 2);
+  EXPECT_EQ(command({"import", "--replace", "--wait", "5", "pairs.csv"}).exit_code, 0);
+  EXPECT_EQ(pause.calls, (std::vector<int>{1, 1}));
+  EXPECT_EQ(alias(), alias_head_record() + odd_head + alias_head_record() + alias_record("CY", "C2"));
+}
+
+// An alias file whose name ends in .BAK would be its own backup: every
+// whole-file change refuses it before it writes anything.
+TEST_F(Commands, AnAliasFileNamedLikeItsBackupIsNeitherPackedNorImportedInto) {
+  const std::string before = alias_file({kAnn, kGoneAnn});
+  write_file(dir / "pairs.csv", "record,first_name,second_name,lock_flag,allow_flag,deleted\n1,CY,C2,N,Y,N\n");
+  for (const std::string name : {"ALIASES.BAK", "tndm.bak"}) {
+    write_file(dir / "tndM.CFG", manager_configuration(name));
+    write_file(dir / name, before);
+    const std::string refusal = "tndmmgr: error 52 while %s " + name + ": " + name + " ends in .BAK, so it would " +
+                                "be its own backup " + name.substr(0, name.size() - 3) + "BAK: nothing was changed; " +
+                                "give the alias file another name (line 12)\n";
+    auto refused = [&](const char* doing) {
+      std::string text = refusal;
+      return text.replace(text.find("%s"), 2, doing);
+    };
+    EXPECT_EQ(command({"pack"}), (CommandResult{1, "", refused("packing")}));
+    EXPECT_EQ(command({"import", "pairs.csv"}), (CommandResult{1, "", refused("adding pairs to")}));
+    EXPECT_EQ(command({"import", "--replace", "pairs.csv"}), (CommandResult{1, "", refused("replacing the pairs of")}));
+    EXPECT_EQ(read_file(dir / name), before);
+    std::set<std::string> entries;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path())) entries.insert(entry.path().filename());
+    EXPECT_EQ(entries, (std::set<std::string>{name, "pairs.csv", "tndM.CFG"}));
+    std::remove((dir / name).c_str());
+  }
 }
 
 TEST_F(Commands, CheckReportsEachProblemRecordByRecord) {

@@ -103,12 +103,13 @@ TEST_F(Pack, PackWithNothingToDropKeepsTheFileAndOverwritesAnOldBackup) {
   EXPECT_EQ(read_file(dir / "TNDM.BAK"), file);
 }
 
-TEST_F(Pack, DeletedHeadRecordIsDroppedAndThePairsMoveUp) {
+TEST_F(Pack, HeadRecordsKeepTheirPlacesWhateverTheyHold) {
   const std::string pair = alias_record("ANN", "A2");
-  write_alias(alias_file({pair}));
-  EXPECT_EQ(run("D\nY\nP\n"), kQuit);
   const std::string head = alias_head_record();
-  EXPECT_EQ(alias(), head + head + pair);
+  const std::string odd_head = alias_record("0DD", " BLANK");
+  write_alias(head + odd_head + head + alias_record("", "GONE") + pair);
+  EXPECT_EQ(run("D\nY\nP\n"), kQuit);
+  EXPECT_EQ(alias(), std::string(25, ' ') + head.substr(25) + odd_head + head + pair);
 }
 
 TEST_F(Pack, RecordsAppendedByAnotherProgramSinceStartUpAreCopiedAndKept) {
@@ -148,10 +149,24 @@ TEST_F(Pack, RefusedWhileAnotherProgramHasTheFileOpenLeavingItUntouched) {
   ::close(door);
 
   EXPECT_EQ(alias(), before);
-  EXPECT_EQ(read_file(dir / "TNDM.BAK"), before);
-  // The report stands where the command entry left the cursor, in its colour.
+  EXPECT_FALSE(file_exists(dir / "TNDM.BAK")) << "the backup is made only once the file is held";
+  // The report stands where the command entry left the cursor, in its colour,
+  // and says why.
   EXPECT_TRUE(text_in(19, 1, "Error number  70  located at line  1200 ", 0x38));
-  EXPECT_EQ(screen.cursor(), (ScreenPosition{20, 1}));
+  EXPECT_EQ(row(20), "TNDM.NAM is in use by another program");
+  EXPECT_EQ(screen.cursor(), (ScreenPosition{21, 1}));
+}
+
+TEST_F(Pack, AnAliasFileNamedLikeItsBackupIsRefusedBeforeAnythingIsWritten) {
+  write_file(dir / "tndM.CFG", manager_configuration("ALIASES.BAK"));
+  const std::string before = alias_file({alias_record("ANN", "A2"), alias_record("", "GONE")});
+  write_file(dir / "ALIASES.BAK", before);
+  EXPECT_EQ(run("P\n"), error_exit_with(52));
+  EXPECT_EQ(read_file(dir / "ALIASES.BAK"), before);
+  EXPECT_FALSE(file_exists(dir / "ALIASES.BAK.PACKING"));
+  std::string shown;
+  for (int r = 1; r <= TextScreen::kRows; ++r) shown += row(r);
+  EXPECT_NE(shown.find("ALIASES.BAK ends in .BAK, so it would be its own backup"), std::string::npos) << shown;
 }
 
 }  // namespace

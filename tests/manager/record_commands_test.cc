@@ -179,5 +179,31 @@ TEST_F(RecordCommands, AddNeverOverwritesAPairAnotherProgramAppendedMeanwhile) {
   EXPECT_EQ(screen.text(5, 26, 3), " 7 ");  // "-" from record 1 goes to the new last record
 }
 
+// N keeps the rule of the add command: a name a live pair already has is
+// refused with the reason, and nothing is written. (The line entry drops
+// leading blanks, so no name typed here begins with one.)
+TEST_F(RecordCommands, AddRefusesANameALivePairHas) {
+  struct Case {
+    std::string first, second, refusal;
+  };
+  const Case cases[] = {
+      {"john smith", "j2", "Not added: first_name \"JOHN SMITH\" already has a pair (record 4)"},
+      {"bob", "ajones", "Not added: second_name \"AJONES\" already has a pair (record 5)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.first + "/" + c.second);
+    std::string shown_row;
+    ActingKeyboard keyboard("N\n" + c.first + "\n" + c.second + "\n\n\n", [&] { shown_row = row(19); }, "\n");
+    EXPECT_EQ(run(keyboard), kQuit);
+    EXPECT_EQ(shown_row, c.refusal);
+    EXPECT_EQ(row(19), "");
+    EXPECT_EQ(row(20), "");
+    EXPECT_EQ(alias(), alias_file({kPair4, kPair5}));
+  }
+  // The names of a deleted pair are free again.
+  EXPECT_EQ(run("4\nD\nY\nN\njohn smith\njsmith\n\n\n"), kQuit);
+  EXPECT_EQ(alias(), alias_file({alias_record("", "JSMITH"), kPair5, kPair4}));
+}
+
 }  // namespace
 }  // namespace tndm::testing

@@ -164,16 +164,15 @@ TEST_F(ScreenLoop, EnterAndMinusWrapAroundTheFile) {
   }
 }
 
-TEST_F(ScreenLoop, EnterMinusAndNumbersKeepTheScreenWhenThePackLeftNoRecords) {
-  write_alias(alias_head_records());
-  TextScreen after_pack;
-  // Delete the three head records and pack: no record is left.
-  ActingKeyboard keyboard("D\nY\n\nD\nY\n\nD\nY\nP\n", [&] { after_pack = screen; }, "\n-\n2\n");
-  EXPECT_EQ(run(keyboard), kQuit);
-  EXPECT_EQ(alias(), "");
+TEST_F(ScreenLoop, APackKeepsDeletedHeadRecordsInTheirPlaces) {
+  const std::string pair = alias_record("ANN", "A2");
+  write_alias(alias_file({alias_record("", "GONE"), pair}));
+  // Delete the three head records and pack: they stay, so the pair comes to
+  // record 4 and not into a head record's place.
+  EXPECT_EQ(run("D\nY\n\nD\nY\n\nD\nY\nP\n"), kQuit);
+  const std::string deleted_head = std::string(25, ' ') + alias_head_record().substr(25);
+  EXPECT_EQ(alias(), deleted_head + deleted_head + deleted_head + pair);
   EXPECT_EQ(screen.text(5, 26, 3), shown(1));
-  EXPECT_EQ(screen.text(6, 26, 25), std::string(25, '\0'));  // record 1 read past the end
-  EXPECT_EQ(screen, after_pack);
 }
 
 TEST_F(ScreenLoop, StartUpFailuresAreReportedBelowTheFrame) {
