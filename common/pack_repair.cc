@@ -2,13 +2,13 @@
 
 #include <chrono>
 #include <string>
-#include <thread>
 
 #include "common/alias_file.h"
 #include "common/alias_rewrite.h"
 #include "common/file_access.h"
 #include "common/pack_marker.h"
 #include "common/run_error.h"
+#include "platform/clock.h"
 #include "platform/file_sharing.h"
 #include "platform/signal_hold.h"
 
@@ -19,14 +19,15 @@ namespace {
 // the file again at once, to wait for the append lock this repair holds; so
 // a refusal lasts only moments, and is waited out as a shared open waits.
 ExclusiveHold hold_alias_file_when_free(std::string_view alias_file, int channel) {
-  const auto deadline = std::chrono::steady_clock::now() + kShareWait;
+  Clock& clock = current_clock();
+  const Deadline deadline(clock, kShareWait);
   for (;;) {
     try {
       return hold_alias_file(alias_file, channel);
     } catch (const RunError& refusal) {
-      if (refusal.number() != error::permission_denied || std::chrono::steady_clock::now() >= deadline) throw;
+      if (refusal.number() != error::permission_denied || deadline.passed()) throw;
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    clock.sleep_for(deadline.next_round(std::chrono::milliseconds(20)));
   }
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <functional>
 #include <optional>
@@ -21,8 +22,8 @@
 #include "manager/pair_listing.h"
 #include "manager/record_commands.h"
 #include "manager/start_up.h"
+#include "platform/clock.h"
 #include "platform/keyboard.h"
-#include "platform/pause.h"
 #include "platform/text_screen.h"
 
 namespace tndm {
@@ -224,7 +225,7 @@ class CommandRun {
       // A refused change opens the alias file again; should that have
       // failed, this open reports why.
       if (!channel_is_open(kAliasChannel)) state_.alias.open(alias_name(), kAliasChannel);
-      current_pause().pause_seconds(1);
+      current_clock().sleep_for(std::chrono::seconds(1));
     }
   }
 

@@ -4,10 +4,10 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <thread>
 #include <utility>
 #include <vector>
 
+#include "platform/clock.h"
 #include "platform/file_type.h"
 #include "platform/os.h"
 #include "platform/region_lock.h"
@@ -87,14 +87,15 @@ int try_share_lock(int fd, short type) {
 }
 
 int wait_for_shared_lock(int fd) {
-  auto deadline = std::chrono::steady_clock::now() + kShareWait;
+  Clock& clock = current_clock();
+  const Deadline deadline(clock, kShareWait);
   for (;;) {
     int error = try_share_lock(fd, F_RDLCK);
     if (error == 0) return 0;
     if (error == EINTR) continue;
     if (error != EWOULDBLOCK) return error;
-    if (std::chrono::steady_clock::now() >= deadline) return EWOULDBLOCK;
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    if (deadline.passed()) return EWOULDBLOCK;
+    clock.sleep_for(deadline.next_round(std::chrono::milliseconds(20)));
   }
 }
 

@@ -1,9 +1,9 @@
 #include "platform/line_writer.h"
 
 #include <cerrno>
-#include <cstdlib>
 #include <string>
 
+#include "platform/clock.h"
 #include "platform/hang_up.h"
 #include "platform/os.h"
 #include "platform/restore_at_end.h"
@@ -12,18 +12,9 @@ namespace tndm {
 namespace {
 
 // How long a wait for room lasts before the carrier is asked again.
-constexpr int kCarrierCheckMillis = 200;
+constexpr std::chrono::milliseconds kCarrierCheck{200};
 
 }  // namespace
-
-std::chrono::milliseconds stall_limit() {
-  if (const char* text = std::getenv("TNDM_TEST_STALL_MILLIS")) {
-    char* end = nullptr;
-    const long millis = std::strtol(text, &end, 10);
-    if (end != text && *end == '\0' && millis > 0) return std::chrono::milliseconds(millis);
-  }
-  return std::chrono::seconds(60);
-}
 
 int LineWriter::attach(int fd) {
   detach();
@@ -43,8 +34,8 @@ void LineWriter::detach() {
 }
 
 void LineWriter::send(std::string_view bytes, const std::function<bool()>& carrier_present) {
-  using Clock = std::chrono::steady_clock;
-  auto last_progress = Clock::now();
+  Clock& clock = current_clock();
+  Deadline stall(clock, limit_);
   std::size_t sent = 0;
   while (fd_ >= 0 && !gone_ && sent < bytes.size()) {
     if (line_hung_up() || (carrier_present && !carrier_present())) {
@@ -54,27 +45,25 @@ void LineWriter::send(std::string_view bytes, const std::function<bool()>& carri
     const ssize_t written = os().write(fd_, bytes.data() + sent, bytes.size() - sent);
     if (written > 0) {
       sent += static_cast<std::size_t>(written);
-      last_progress = Clock::now();
+      stall = Deadline(clock, limit_);
       continue;
     }
     if (written < 0 && errno == EINTR) continue;
     if (written < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-      const auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - last_progress);
-      if (waited >= limit_) {
+      if (stall.passed()) {
         gone_ = true;  // the line took nothing for the whole limit
         return;
       }
-      const auto left = (limit_ - waited).count();
-      if (!wait_for_room(static_cast<int>(left < kCarrierCheckMillis ? left : kCarrierCheckMillis))) gone_ = true;
+      if (!wait_for_room(clock, stall.next_round(kCarrierCheck))) gone_ = true;
       continue;
     }
     gone_ = true;  // EPIPE, ECONNRESET, EIO: the caller has gone
   }
 }
 
-bool LineWriter::wait_for_room(int millis) const {
+bool LineWriter::wait_for_room(Clock& clock, std::chrono::milliseconds limit) const {
   ::pollfd watch{fd_, POLLOUT, 0};
-  const int ready = os().poll(&watch, 1, millis);
+  const int ready = clock.poll(&watch, 1, limit);
   if (ready < 0) return errno == EINTR;
   return (watch.revents & (POLLHUP | POLLERR | POLLNVAL)) == 0;
 }

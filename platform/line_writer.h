@@ -7,8 +7,9 @@
 // writer waits for room, when the link's carrier check says so, when a
 // hang-up came (platform/hang_up.h), or when the
 // line takes no byte at all for the stall limit (a bridge that stays open but
-// stopped reading, or a modem holding CTS low). From then on nothing more is
-// sent: every later send returns at once.
+// stopped reading, or a modem holding CTS low), as the clock in use counts it
+// (platform/clock.h). From then on nothing more is sent: every later send
+// returns at once.
 #pragma once
 
 #include <chrono>
@@ -17,13 +18,14 @@
 
 namespace tndm {
 
-// The stall limit: 60 seconds. For tests only, the environment variable
-// TNDM_TEST_STALL_MILLIS sets another (a whole number of milliseconds above 0).
-std::chrono::milliseconds stall_limit();
+class Clock;
+
+// The stall limit.
+inline constexpr std::chrono::seconds kStallLimit{60};
 
 class LineWriter {
  public:
-  explicit LineWriter(std::chrono::milliseconds limit = stall_limit()) : limit_(limit) {}
+  explicit LineWriter(std::chrono::milliseconds limit = kStallLimit) : limit_(limit) {}
   ~LineWriter() { detach(); }
   LineWriter(const LineWriter&) = delete;
   LineWriter& operator=(const LineWriter&) = delete;
@@ -49,8 +51,8 @@ class LineWriter {
   bool attached() const { return fd_ >= 0; }
 
  private:
-  // Waits up to `millis` for room; false when the line hung up or failed.
-  bool wait_for_room(int millis) const;
+  // Waits up to `limit` for room; false when the line hung up or failed.
+  bool wait_for_room(Clock& clock, std::chrono::milliseconds limit) const;
 
   std::chrono::milliseconds limit_;
   int fd_ = -1;

@@ -5,16 +5,17 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <thread>
 
+#include "platform/clock.h"
 #include "platform/os.h"
 
 namespace tndm {
 namespace {
 
 // Waits for one key on a terminal without echo or line buffering, so a single
-// key ends the pause; the terminal's settings are put back afterwards.
-bool wait_for_key(int milliseconds) {
+// key ends the pause; the terminal's settings are put back afterwards. A
+// limit below 0 waits for the key alone.
+bool wait_for_key(std::chrono::milliseconds limit) {
   termios saved{};
   if (os().tcgetattr(STDIN_FILENO, &saved) != 0) return false;
   termios raw = saved;
@@ -23,7 +24,7 @@ bool wait_for_key(int milliseconds) {
   raw.c_cc[VTIME] = 0;
   os().tcsetattr(STDIN_FILENO, TCSANOW, &raw);
   pollfd keyboard{STDIN_FILENO, POLLIN, 0};
-  bool pressed = os().poll(&keyboard, 1, milliseconds) > 0 && (keyboard.revents & POLLIN);
+  bool pressed = current_clock().poll(&keyboard, 1, limit) > 0 && (keyboard.revents & POLLIN);
   if (pressed) {
     // The key is taken, whatever the read makes of it: the pause has ended.
     char key[16];
@@ -37,11 +38,11 @@ class KeyboardPause : public Pause {
  public:
   bool reads_keyboard = true;
   void pause_seconds(int seconds) override {
-    int milliseconds = seconds > 0 ? seconds * 1000 : -1;
+    const std::chrono::milliseconds limit = seconds > 0 ? std::chrono::seconds(seconds) : std::chrono::milliseconds(-1);
     if (reads_keyboard && ::isatty(STDIN_FILENO)) {
-      wait_for_key(milliseconds);
+      wait_for_key(limit);
     } else if (seconds > 0) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+      current_clock().sleep_for(limit);
     }
   }
 };

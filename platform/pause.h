@@ -22,7 +22,8 @@ class CountingPause : public Pause {
 };
 
 // The pause in use: the real one (the local keyboard is standard input when it
-// is a terminal; otherwise the pause just waits) unless a test installed another.
+// is a terminal; otherwise the pause just waits), which waits through the clock
+// in use (platform/clock.h), unless a test installed another.
 Pause& current_pause();
 
 // false: standard input is the caller's line, not a local keyboard, and the

@@ -3,8 +3,8 @@
 #include <fcntl.h>
 
 #include <cerrno>
-#include <thread>
 
+#include "platform/clock.h"
 #include "platform/os.h"
 
 namespace tndm {
@@ -23,13 +23,14 @@ int set_lock(int fd, short type, off_t start, off_t length, RegionLockOwner owne
 }  // namespace
 
 int lock_region(int fd, off_t start, off_t length, RegionLockOwner owner) {
-  auto deadline = std::chrono::steady_clock::now() + kRegionLockWait;
+  Clock& clock = current_clock();
+  const Deadline deadline(clock, kRegionLockWait);
   for (;;) {
     int error = set_lock(fd, F_WRLCK, start, length, owner);
     if (error == 0) return 0;
     if (error != EAGAIN && error != EACCES && error != EINTR) return error;
-    if (std::chrono::steady_clock::now() >= deadline) return EWOULDBLOCK;
-    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    if (deadline.passed()) return EWOULDBLOCK;
+    clock.sleep_for(deadline.next_round(std::chrono::milliseconds(2)));
   }
 }
 

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <utility>
 
+#include "platform/clock.h"
 #include "platform/os.h"
 
 namespace tndm {
@@ -29,10 +30,10 @@ int TcpLink::open(int, int, int, int, long, int) {
   ::addrinfo* found = nullptr;
   if (::getaddrinfo(host_.c_str(), port_.c_str(), &wanted, &found) != 0 || found == nullptr) return EHOSTUNREACH;
 
-  const auto deadline = std::chrono::steady_clock::now() + kConnectLimit;
+  const Deadline deadline(current_clock(), kConnectLimit);
   int failure = ETIMEDOUT;
   for (::addrinfo* address = found; address != nullptr; address = address->ai_next) {
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    const auto left = deadline.left();
     if (left.count() <= 0) {
       failure = ETIMEDOUT;
       break;
@@ -56,9 +57,11 @@ int TcpLink::connect_within(const ::addrinfo& address, int millis, int& fd) {
   if (os().connect(fd, address.ai_addr, address.ai_addrlen) != 0) {
     failure = errno;
     if (failure == EINPROGRESS) {
+      Clock& clock = current_clock();
+      const Deadline deadline(clock, std::chrono::milliseconds(millis));
       ::pollfd watch{fd, POLLOUT, 0};
       int ready;
-      while ((ready = os().poll(&watch, 1, millis)) < 0 && errno == EINTR) {
+      while ((ready = clock.poll(&watch, 1, deadline.left())) < 0 && errno == EINTR) {
       }
       socklen_t length = sizeof failure;
       if (ready == 0) failure = ETIMEDOUT;

@@ -4,8 +4,16 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
 
+#include "door/caller_line_choice.h"
+#include "door/door_main.h"
 #include "link_fixture.h"
+#include "platform/simulated_clock.h"
+#include "support/main_arguments.h"
 
 namespace tndm::testing {
 namespace {
@@ -31,6 +39,47 @@ class DoorCarrier : public DoorLinkTest {
     EXPECT_EQ(door->wait(120).exit_code, 0);
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   }
+
+  // How the door's run went on a simulated clock that starts on the fixed
+  // day, so that every wait passes at once.
+  struct SimulatedRun {
+    ProgramRun run;
+    double clock_seconds = -1;  // how far its clock moved
+  };
+
+  // Runs the door's main body to its end in a forked child, its caller's
+  // line chosen from `environment` as the built door chooses it, on a
+  // simulated clock.
+  SimulatedRun run_on_simulated_clock(const std::vector<std::string>& environment) {
+    ChildProcess door({.directory = dir.path(),
+                       .environment = environment,
+                       .standard = {kNull, kNull, kCollected},
+                       .own_process_group = true},
+                      [] {
+                        static SimulatedClock clock{LocalTime{2024, 3, 5, 9, 5, 0, 0}};
+                        set_clock(&clock);
+                        MainArguments arguments({"tndm"});
+                        const int exit_code =
+                            door_main(arguments.argc(), arguments.argv(), caller_line_from_environment);
+                        std::fprintf(stderr, "clock moved %.3f s\n", clock.elapsed().count() / 1000.0);
+                        std::exit(exit_code);
+                      });
+    SimulatedRun result{door.wait(120)};
+    const auto moved = result.run.output.rfind("clock moved ");
+    if (moved != std::string::npos) result.clock_seconds = std::atof(result.run.output.c_str() + moved + 12);
+    return result;
+  }
+
+  // The run took the stall limit and then its four one-second pauses on its
+  // clock, and next to no time for real. A line may take its last bytes a
+  // little later in real time, while the clock runs through its waits at
+  // once: the limit counts from then.
+  static void expect_stall_limit_then_pauses(const SimulatedRun& door) {
+    EXPECT_EQ(door.run.exit_code, 0) << door.run.output;
+    EXPECT_GE(door.clock_seconds, 60.0 + 4) << door.run.output;
+    EXPECT_LT(door.clock_seconds, 2 * 60.0 + 4) << door.run.output;
+    EXPECT_LT(door.run.seconds, 30.0) << "the door waited for real";
+  }
 };
 
 TEST_F(DoorCarrier, CallerWhoHangsUpMidFileGetsNothingMoreAndTheDoorEndsAsUsual) {
@@ -50,19 +99,15 @@ TEST_F(DoorCarrier, CallerWhoHangsUpMidFileGetsNothingMoreAndTheDoorEndsAsUsual)
 TEST_F(DoorCarrier, SocketThatStopsReadingEndsAfterTheStallLimit) {
   SocketPair line;
   small_buffer(line);
-  auto door = start({"TNDM_CALLER=fd:" + std::to_string(line.door), "TNDM_TEST_STALL_MILLIS=1500"}, {}, {line.door});
-  const double seconds = run_to_end(std::move(door));
-  EXPECT_GE(seconds, 1.5);
-  EXPECT_LT(seconds, 30.0) << "the limit, then the pauses";
+  const SimulatedRun door = run_on_simulated_clock({"TNDM_CALLER=fd:" + std::to_string(line.door)});
+  expect_stall_limit_then_pauses(door);
   expect_handed_on("stalled socket");
 }
 
 TEST_F(DoorCarrier, SerialLineThatStopsTakingBytesEndsAfterTheStallLimit) {
   Pty pty;  // nobody reads the caller's side
-  auto door = start({"TNDM_COM1=" + pty.device, "TNDM_TEST_STALL_MILLIS=1500"}, {});
-  const double seconds = run_to_end(std::move(door));
-  EXPECT_GE(seconds, 1.5);
-  EXPECT_LT(seconds, 30.0);
+  const SimulatedRun door = run_on_simulated_clock({"TNDM_COM1=" + pty.device});
+  expect_stall_limit_then_pauses(door);
   expect_handed_on("stalled serial line");
 }
 

@@ -6,13 +6,14 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <set>
 #include <utility>
 
 #include "manager/command_run.h"
-#include "platform/pause.h"
+#include "platform/simulated_clock.h"
 #include "support/manager_fixture.h"
 
 namespace tndm {
@@ -146,20 +147,21 @@ TEST_F(Commands, ListShowsRecordsFromFourOn) {
   EXPECT_EQ(command({"list", "--csv"}), command({"export"}));
 }
 
-// Stands in for the one-second pause between tries; lets the other
-// program close the alias file after `release_after` pauses.
-class ClosingPause : public Pause {
+// The clock of the one-second waits between tries, which pass at once;
+// lets the other program close the alias file after `release_after` waits.
+class ClosingClock : public SimulatedClock {
  public:
-  ClosingPause(int fd, size_t release_after) : fd_(fd), release_after_(release_after) { set_pause(this); }
-  ~ClosingPause() override {
-    set_pause(nullptr);
+  ClosingClock(int fd, size_t release_after) : fd_(fd), release_after_(release_after) { set_clock(this); }
+  ~ClosingClock() override {
+    set_clock(nullptr);
     if (fd_ >= 0) ::close(fd_);
   }
-  void pause_seconds(int seconds) override {
-    calls.push_back(seconds);
-    if (calls.size() == release_after_ && fd_ >= 0) ::close(std::exchange(fd_, -1));
+  void sleep_for(std::chrono::milliseconds span) override {
+    SimulatedClock::sleep_for(span);
+    waits.push_back(static_cast<int>(std::chrono::duration_cast<std::chrono::seconds>(span).count()));
+    if (waits.size() == release_after_ && fd_ >= 0) ::close(std::exchange(fd_, -1));
   }
-  std::vector<int> calls;
+  std::vector<int> waits;  // in seconds
 
  private:
   int fd_;
@@ -180,25 +182,25 @@ TEST_F(Commands, PackWaitTriesARefusedPackAgainEverySecondUntilTheTimeIsUp) {
   const std::string before = alias_file({kAnn, kGoneAnn, kBob});
   write_alias(before);
   {
-    ClosingPause pause(door_holding(dir / "TNDM.NAM"), 3);
+    ClosingClock clock(door_holding(dir / "TNDM.NAM"), 3);
     EXPECT_EQ(command({"pack", "--wait", "5"}),
               (CommandResult{0, "packed TNDM.NAM: 5 records kept, the backup is TNDM.BAK\n", ""}));
-    EXPECT_EQ(pause.calls, (std::vector<int>{1, 1, 1}));
+    EXPECT_EQ(clock.waits, (std::vector<int>{1, 1, 1}));
   }
   EXPECT_EQ(alias(), alias_file({kAnn, kBob}));
   EXPECT_EQ(read_file(dir / "TNDM.BAK"), before);
 
   write_alias(before);
   ASSERT_EQ(::unlink((dir / "TNDM.BAK").c_str()), 0);
-  ClosingPause pause(door_holding(dir / "TNDM.NAM"), 100);
+  ClosingClock clock(door_holding(dir / "TNDM.NAM"), 100);
   EXPECT_EQ(command({"pack", "--wait", "2"}),
             (CommandResult{1, "", "tndmmgr: error 70 while packing TNDM.NAM: TNDM.NAM is in use by another program\n"}));
-  EXPECT_EQ(pause.calls, (std::vector<int>{1, 1}));
+  EXPECT_EQ(clock.waits, (std::vector<int>{1, 1}));
   EXPECT_EQ(alias(), before);
   // Each try waits for the file before it makes the backup.
   EXPECT_FALSE(file_exists(dir / "TNDM.BAK"));
   EXPECT_EQ(command({"pack"}).exit_code, 1);  // no --wait: one try
-  EXPECT_EQ(pause.calls.size(), 2u);
+  EXPECT_EQ(clock.waits.size(), 2u);
 }
 
 TEST_F(Commands, ImportAddsEveryRowOrNothing) {
@@ -282,7 +284,7 @@ TEST_F(Commands, ImportReplaceKeepsTheHeadRecordsAndPutsTheFilesPairsInItsOrder)
   // Refused while another program has the file open, and waited for with --wait.
   write_file(dir / "pairs.csv", heading + "1,CY,C2,N,Y,N\n");
   {
-    ClosingPause pause(door_holding(dir / "TNDM.NAM"), 100);
+    ClosingClock clock(door_holding(dir / "TNDM.NAM"), 100);
     EXPECT_EQ(command({"import", "--replace", "pairs.csv"}),
               (CommandResult{1, "",
                              "tndmmgr: error 70 while replacing the pairs of TNDM.NAM: TNDM.NAM is in use by another "
@@ -294,9 +296,9 @@ TEST_F(Commands, ImportReplaceKeepsTheHeadRecordsAndPutsTheFilesPairsInItsOrder)
                              "program\n"}));
     EXPECT_EQ(alias(), replaced);
   }
-  ClosingPause pause(door_holding(dir / "TNDM.NAM"), 2);
+  ClosingClock clock(door_holding(dir / "TNDM.NAM"), 2);
   EXPECT_EQ(command({"import", "--replace", "--wait", "5", "pairs.csv"}).exit_code, 0);
-  EXPECT_EQ(pause.calls, (std::vector<int>{1, 1}));
+  EXPECT_EQ(clock.waits, (std::vector<int>{1, 1}));
   EXPECT_EQ(alias(), alias_head_record() + odd_head + alias_head_record() + alias_record("CY", "C2"));
 }
 

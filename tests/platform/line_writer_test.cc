@@ -10,15 +10,19 @@
 #include <chrono>
 #include <future>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
+#include "platform/clock.h"
 #include "platform/os.h"
+#include "platform/simulated_clock.h"
 
 namespace tndm {
 namespace {
 
 using std::chrono::milliseconds;
+using std::chrono::seconds;
 using std::chrono::steady_clock;
 
 // A connected socket pair: the writer sends on `line`, the caller's side is
@@ -148,16 +152,44 @@ TEST_F(LineWriterTest, EveryFailedWriteIsCarrierLost) {
   }
 }
 
-TEST(StallLimit, SixtySecondsUnlessATestSetsAnother) {
-  ::unsetenv("TNDM_TEST_STALL_MILLIS");
-  EXPECT_EQ(stall_limit(), milliseconds(60000));
-  ::setenv("TNDM_TEST_STALL_MILLIS", "1500", 1);
-  EXPECT_EQ(stall_limit(), milliseconds(1500));
-  for (const char* odd : {"", "0", "-5", "12x"}) {
-    ::setenv("TNDM_TEST_STALL_MILLIS", odd, 1);
-    EXPECT_EQ(stall_limit(), milliseconds(60000)) << odd;
+// The stall limit as the clock counts it: 60 seconds from the last byte the
+// line took. At each moment of `drained` the caller's side takes everything
+// waiting, which starts the count again.
+TEST(LineWriterStall, SixtySecondsOfTheClockFromTheLastByteTaken) {
+  struct Case {
+    std::vector<milliseconds> drained;
+    milliseconds gone_at;
+  };
+  const Case cases[] = {
+      {{}, seconds(60)},
+      {{seconds(59)}, seconds(119)},
+      {{seconds(10), milliseconds(69900)}, milliseconds(129900)},
+  };
+  const auto started = steady_clock::now();
+  for (const Case& c : cases) {
+    int pair[2];
+    ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM, 0, pair), 0);
+    const int caller = pair[1];
+    SimulatedClock clock;
+    for (milliseconds moment : c.drained) {
+      clock.at(moment, [caller] {
+        char chunk[65536];
+        while (::recv(caller, chunk, sizeof chunk, MSG_DONTWAIT) > 0) {
+        }
+      });
+    }
+    LineWriter writer;
+    ASSERT_EQ(writer.attach(pair[0]), 0);
+    set_clock(&clock);
+    writer.send(std::string(16 << 20, 'y'));
+    set_clock(nullptr);
+    EXPECT_TRUE(writer.caller_gone());
+    EXPECT_EQ(clock.elapsed(), c.gone_at) << c.drained.size() << " drains";
+    writer.detach();
+    ::close(pair[0]);
+    ::close(pair[1]);
   }
-  ::unsetenv("TNDM_TEST_STALL_MILLIS");
+  EXPECT_LT(steady_clock::now() - started, seconds(5)) << "the writer slept for real";
 }
 
 }  // namespace

@@ -16,6 +16,9 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/line_writer.h"
+#include "platform/simulated_clock.h"
+
 namespace tndm {
 namespace {
 
@@ -209,19 +212,23 @@ TEST_F(SerialKitTest, HangUpEndsTransmitWithoutError) {
 TEST_F(SerialKitTest, LineThatTakesNothingForTheStallLimitIsCarrierLost) {
   // Nobody reads the caller's side: a bridge that stopped reading, or CTS
   // held low while carrier stays up.
-  ::setenv("TNDM_TEST_STALL_MILLIS", "300", 1);
   set_com(2, slave_path_);
   SerialKit kit;
-  ::unsetenv("TNDM_TEST_STALL_MILLIS");
   ASSERT_EQ(kit.open(2, 0, 0, 0, 0, 0), 0);
+  SimulatedClock clock;
+  set_clock(&clock);
   const auto start = std::chrono::steady_clock::now();
   kit.transmit(std::string(1 << 20, 'z'));
-  const auto took = std::chrono::steady_clock::now() - start;
-  EXPECT_GE(took, std::chrono::milliseconds(300));
-  EXPECT_LT(took, std::chrono::seconds(10));
-  const auto again = std::chrono::steady_clock::now();
+  // The pty takes the last bytes it has room for a little later, in real
+  // time, while the clock runs through its waits at once: the limit counts
+  // from whenever that was. (line_writer_test.cc shows the exact count.)
+  EXPECT_GE(clock.elapsed(), kStallLimit);
+  EXPECT_LT(clock.elapsed(), 2 * kStallLimit);
+  const auto again = clock.elapsed();
   kit.transmit("more");
-  EXPECT_LT(std::chrono::steady_clock::now() - again, std::chrono::milliseconds(100));
+  EXPECT_EQ(clock.elapsed(), again) << "a gone caller costs no more waiting";
+  set_clock(nullptr);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5)) << "the kit slept for real";
   kit.close();
 }
 
