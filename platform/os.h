@@ -70,4 +70,19 @@ Os& os();
 // the real system back.
 void set_os(Os* replacement);
 
+// Installs `replacement` (not owned) for as long as it lives, then puts back
+// the table that was in use before, however the scope is left:
+//   FailingOs failing(...);
+//   ScopedOs installed(&failing);
+class ScopedOs {
+ public:
+  explicit ScopedOs(Os* replacement) : previous_(&os()) { set_os(replacement); }
+  ~ScopedOs() { set_os(previous_); }
+  ScopedOs(const ScopedOs&) = delete;
+  ScopedOs& operator=(const ScopedOs&) = delete;
+
+ private:
+  Os* previous_;
+};
+
 }  // namespace tndm

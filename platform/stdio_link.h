@@ -4,11 +4,11 @@
 #pragma once
 
 #include "platform/line_writer.h"
-#include "platform/serial_port.h"
+#include "platform/caller_line.h"
 
 namespace tndm {
 
-class StdioLink : public SerialPort {
+class StdioLink : public CallerLine {
  public:
   StdioLink() = default;
   ~StdioLink() override;  // close()
@@ -24,8 +24,7 @@ class StdioLink : public SerialPort {
   // key: standard input is the caller, not a local keyboard, and what he
   // types stays for the next program. Returns 0, or the errno when standard
   // output is not open.
-  int open(int port_value, int irq, int line_format_a, int line_format_b, long speed,
-           int flow_control) override;
+  int open() override;
 
   // Sends the bytes unchanged on standard output (platform/line_writer.h).
   void transmit(std::string_view bytes) override;

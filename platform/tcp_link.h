@@ -5,13 +5,13 @@
 #include <string>
 
 #include "platform/line_writer.h"
-#include "platform/serial_port.h"
+#include "platform/caller_line.h"
 
 struct addrinfo;
 
 namespace tndm {
 
-class TcpLink : public SerialPort {
+class TcpLink : public CallerLine {
  public:
   // `host` is a name or an address (IPv6 in brackets or not), `port` a
   // number or a service name.
@@ -24,8 +24,7 @@ class TcpLink : public SerialPort {
   // within 10 seconds in all. Returns 0, or the errno of the last attempt:
   // ECONNREFUSED when nothing listens, ETIMEDOUT when no answer came in time,
   // EHOSTUNREACH when the name has no address.
-  int open(int port_value, int irq, int line_format_a, int line_format_b, long speed,
-           int flow_control) override;
+  int open() override;
 
   // Sends the bytes unchanged (platform/line_writer.h).
   void transmit(std::string_view bytes) override;
