@@ -3,8 +3,8 @@
 // socket door's handle).
 #pragma once
 
-#include "platform/line_writer.h"
 #include "platform/caller_line.h"
+#include "platform/line_writer.h"
 
 namespace tndm {
 
@@ -17,7 +17,7 @@ class DescriptorLink : public CallerLine {
   DescriptorLink(const DescriptorLink&) = delete;
   DescriptorLink& operator=(const DescriptorLink&) = delete;
 
-  // Takes the descriptor as the caller's line, whatever the port value.
+  // Takes the descriptor as the caller's line.
   // Returns 0, or EBADF when it is not open (a negative number included) or
   // was not open when the program started (platform/standard_streams.h):
   // then the program opened it itself, and it is one of its own files.

@@ -55,7 +55,8 @@ class Os {
   virtual int tcgetattr(int fd, struct termios* settings);
   virtual int tcsetattr(int fd, int when, const struct termios* settings);
   // ioctl(fd, request, lines) for the modem-line requests TIOCMGET, TIOCMBIS
-  // and TIOCMBIC.
+  // and TIOCMBIC; a test's table plays a line with modem lines here, which a
+  // pty has not.
   virtual int modem_lines(int fd, unsigned long request, int* lines);
   virtual int socket(int domain, int type, int protocol);
   virtual int connect(int fd, const struct sockaddr* address, socklen_t length);

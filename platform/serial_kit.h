@@ -16,8 +16,8 @@
 #include <string>
 #include <string_view>
 
-#include "platform/line_writer.h"
 #include "platform/caller_line.h"
+#include "platform/line_writer.h"
 #include "platform/serial_port_choice.h"
 
 struct termios;

@@ -3,8 +3,8 @@
 // started by socat or a telnet daemon, or from the board itself.
 #pragma once
 
-#include "platform/line_writer.h"
 #include "platform/caller_line.h"
+#include "platform/line_writer.h"
 
 namespace tndm {
 
@@ -15,7 +15,7 @@ class StdioLink : public CallerLine {
   StdioLink(const StdioLink&) = delete;
   StdioLink& operator=(const StdioLink&) = delete;
 
-  // Takes standard output as the caller's line, whatever the port value.
+  // Takes standard output as the caller's line.
   // Standard input or output that is a terminal is set raw (no echo, no
   // output processing: CR LF stays CR LF); the settings found are given back
   // by close() and at every other end (platform/restore_at_end.h). The

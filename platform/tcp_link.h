@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "platform/line_writer.h"
 #include "platform/caller_line.h"
+#include "platform/line_writer.h"
 
 struct addrinfo;
 
@@ -20,7 +20,7 @@ class TcpLink : public CallerLine {
   TcpLink(const TcpLink&) = delete;
   TcpLink& operator=(const TcpLink&) = delete;
 
-  // Connects, whatever the port value, trying each address the host has,
+  // Connects, trying each address the host has,
   // within 10 seconds in all. Returns 0, or the errno of the last attempt:
   // ECONNREFUSED when nothing listens, ETIMEDOUT when no answer came in time,
   // EHOSTUNREACH when the name has no address.

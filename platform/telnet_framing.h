@@ -21,9 +21,7 @@ class TelnetFraming : public CallerLine {
   explicit TelnetFraming(std::unique_ptr<CallerLine> link) : link_(std::move(link)) {}
 
   // As the link's own.
-  int open() override {
-    return link_->open();
-  }
+  int open() override { return link_->open(); }
   // Transmits telnet_framed(bytes) on the link.
   void transmit(std::string_view bytes) override { link_->transmit(telnet_framed(bytes)); }
   void close() override { link_->close(); }
