@@ -54,7 +54,7 @@ class DoorBoard {
     set_pause(&pauses);
     testing::MainArguments arguments({"tndm"});
     std::exit(door_main(arguments.argc(), arguments.argv(),
-                        [](int) { return CallerLine{std::make_unique<SerialKit>(), "", ""}; }));
+                        [](int) { return ChosenLine{std::make_unique<SerialKit>(), "", ""}; }));
   }
 
   // Whether the last run took the hand-off path for the last record.

@@ -60,7 +60,7 @@ OsCallCounts count_os_calls(const std::function<void()>& work) {
   auto* counts = new (shared) OsCallCounts;
   ProgramRun run = run_child([&] {
     static CountingOs counting(*counts);
-    set_os(&counting);
+    ScopedOs installed(&counting);
     work();
   });
   if (run.exit_code != 0) {

@@ -15,9 +15,9 @@ namespace tndm {
 namespace {
 
 // A TNDM_CALLER value that names no line.
-class UnknownLine : public SerialPort {
+class UnknownLine : public CallerLine {
  public:
-  int open(int, int, int, int, long, int) override { return EBADF; }
+  int open() override { return EBADF; }
   void transmit(std::string_view) override {}
   void close() override {}
 };
@@ -31,13 +31,20 @@ int descriptor_number(std::string_view digits) {
   return std::atoi(std::string(digits).c_str());
 }
 
+// A serial port: the kit is both the line and the port's choice.
+std::unique_ptr<CallerLine> serial_port(std::unique_ptr<SerialKit> kit, SerialPortChoice*& choice) {
+  choice = kit.get();
+  return kit;
+}
+
 // The link before any framing; `framable` tells whether telnet framing may go
-// around it.
-std::unique_ptr<SerialPort> link_for(std::string_view caller, int channel, bool& framable) {
+// around it; `choice` is set for a serial port.
+std::unique_ptr<CallerLine> link_for(std::string_view caller, int channel, bool& framable,
+                                     SerialPortChoice*& choice) {
   framable = false;
-  if (caller.empty()) return std::make_unique<SerialKit>();
+  if (caller.empty()) return serial_port(std::make_unique<SerialKit>(), choice);
   if (caller == "stdio") return std::make_unique<StdioLink>();
-  if (caller[0] == '/') return std::make_unique<SerialKit>(std::string(caller));
+  if (caller[0] == '/') return serial_port(std::make_unique<SerialKit>(std::string(caller)), choice);
   framable = true;
   if (starts_with(caller, "fd:")) {
     const int fd = descriptor_number(caller.substr(3));
@@ -56,19 +63,21 @@ std::unique_ptr<SerialPort> link_for(std::string_view caller, int channel, bool&
 
 }  // namespace
 
-CallerLine choose_caller_line(std::string_view caller, std::string_view telnet, int channel) {
+ChosenLine choose_caller_line(std::string_view caller, std::string_view telnet, int channel) {
   bool framable = false;
-  CallerLine line{link_for(caller, channel, framable), std::string(caller), ""};
-  if (framable && telnet == "1") line.port = std::make_unique<TelnetFraming>(std::move(line.port));
+  ChosenLine line;
+  line.line = link_for(caller, channel, framable, line.serial_port);
+  line.name = std::string(caller);
+  if (framable && telnet == "1") line.line = std::make_unique<TelnetFraming>(std::move(line.line));
   if (framable && telnet == "1") line.kind = "telnet";
   else if (!caller.empty() && caller[0] != '/') line.kind = std::string(caller.substr(0, caller.find(':')));
   return line;
 }
 
-CallerLine caller_line_from_environment(int channel) {
+ChosenLine caller_line_from_environment(int channel) {
   const char* caller = std::getenv("TNDM_CALLER");
   const char* telnet = std::getenv("TNDM_TELNET");
-  CallerLine line = choose_caller_line(caller ? caller : "", telnet ? telnet : "", channel);
+  ChosenLine line = choose_caller_line(caller ? caller : "", telnet ? telnet : "", channel);
   if (line.name == "stdio") screen_beside_standard_io_caller();
   return line;
 }

@@ -27,27 +27,31 @@
 #include <string>
 #include <string_view>
 
-#include "platform/serial_port.h"
+#include "platform/caller_line.h"
+#include "platform/serial_port_choice.h"
 
 namespace tndm {
 
-struct CallerLine {
-  std::unique_ptr<SerialPort> port;
+struct ChosenLine {
+  std::unique_ptr<CallerLine> line;
   std::string name;  // the TNDM_CALLER value; "" for the serial port
   // The link's kind as the CALLERS log names it: "telnet" for a framed link,
   // else the value up to its colon ("stdio", "fd", "door32", "tcp"); "" for
   // a serial port, by its digit or by a device path.
   std::string kind;
+  // The line itself when it is a serial port, which takes the port chosen
+  // from the door information; null for every other line.
+  SerialPortChoice* serial_port = nullptr;
 };
 
 // The line for TNDM_CALLER = `caller` and TNDM_TELNET = `telnet`. A door32
 // link reads its file on the runtime's `channel` when it opens.
-CallerLine choose_caller_line(std::string_view caller, std::string_view telnet, int channel);
+ChosenLine choose_caller_line(std::string_view caller, std::string_view telnet, int channel);
 
 // choose_caller_line() from the environment; with "stdio", also sends the
 // screen's lines to standard error from now on, or elsewhere when that is
 // the caller's line too (platform/console.h), so that the caller gets none
 // of them.
-CallerLine caller_line_from_environment(int channel);
+ChosenLine caller_line_from_environment(int channel);
 
 }  // namespace tndm

@@ -54,7 +54,8 @@ void set_up_serial(RunState& state) {
   trace(state, trace_text);
   if (state.port_value > 0) report_status(state, 10);
   state.serial_set_up = true;
-  if (const int failure = state.serial.open(state.port_value, irq, 0, 0, 0, 0); failure != 0)
+  if (state.serial_port != nullptr) state.serial_port->choose_port(state.port_value, irq);
+  if (const int failure = state.line.open(); failure != 0)
     throw RunError(error_from_errno(failure));
   ErrorLocation speed(state.location, location::loading_and_locked_out);
   state.launch_options = remote_launch_options(state.port_speed, state.error_corrected);
@@ -69,7 +70,7 @@ void show_loading_message(RunState& state) {
   }
   std::string text = "Loading Tandemidentity at " + state.config.second_board_name;
   console().write_line(text);
-  state.serial.transmit(text);
+  state.line.transmit(text);
 }
 
 }  // namespace tndm

@@ -24,8 +24,8 @@ int base_address_of(std::string_view port_setting);
 
 // Chooses the port, traces " Opening COM..." (ending in " via " and the
 // link's name when a link replaces the serial port), reports status 10 for a
-// port value above 0 before the open, opens the line (port value 0 opens no
-// serial port) and sets the launch options for a remote caller. Failure: a
+// port value above 0 before the open, gives the port value and IRQ to a
+// serial port (port value 0 opens none), opens the line and sets the launch options for a remote caller. Failure: a
 // line that cannot be opened gives the error number of its errno; a link's
 // file that cannot be read, the runtime's error number.
 void set_up_serial(RunState& state);

@@ -13,7 +13,7 @@ void show_display_file(RunState& state, std::string_view path, FinalPause final_
   while (!at_end_of_file(kDisplayChannel)) {
     std::string line = read_line(kDisplayChannel);
     console().write_line(line);
-    if (!state.local_mode) state.serial.transmit(line + kLineEnd);
+    if (!state.local_mode) state.line.transmit(line + kLineEnd);
     current_pause().pause_seconds(1);
   }
   if (final_pause == FinalPause::yes) current_pause().pause_seconds(1);

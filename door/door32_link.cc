@@ -47,15 +47,14 @@ Door32Line read_door32(std::string_view path, int channel) {
   return door32_line(comm_type, handle);
 }
 
-int Door32Link::open(int port_value, int irq, int line_format_a, int line_format_b, long speed,
-                     int flow_control) {
+int Door32Link::open() {
   close();
   line_.reset();
   const Door32Line named = read_door32(path_, channel_);
   if (named.kind == Door32Line::Kind::descriptor) line_ = std::make_unique<DescriptorLink>(named.fd);
   if (named.kind == Door32Line::Kind::standard_io) line_ = std::make_unique<StdioLink>();
   if (!line_) return 0;
-  return line_->open(port_value, irq, line_format_a, line_format_b, speed, flow_control);
+  return line_->open();
 }
 
 void Door32Link::transmit(std::string_view bytes) {

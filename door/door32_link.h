@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/serial_port.h"
+#include "platform/caller_line.h"
 
 namespace tndm {
 
@@ -30,7 +30,7 @@ Door32Line door32_line(std::string_view comm_type, std::string_view handle);
 // or 52 as door32_line says.
 Door32Line read_door32(std::string_view path, int channel);
 
-class Door32Link : public SerialPort {
+class Door32Link : public CallerLine {
  public:
   // `channel` is a free channel of the file runtime for the read.
   Door32Link(std::string path, int channel) : path_(std::move(path)), channel_(channel) {}
@@ -40,18 +40,17 @@ class Door32Link : public SerialPort {
   // as for a local caller. Returns that line's open result. A file that
   // cannot be read throws its RunError, as every runtime call of the door
   // does.
-  int open(int port_value, int irq, int line_format_a, int line_format_b, long speed,
-           int flow_control) override;
+  int open() override;
   void transmit(std::string_view bytes) override;
   void close() override;
 
   // The line the file named; null before open and for comm type 0.
-  SerialPort* line() { return line_.get(); }
+  CallerLine* line() { return line_.get(); }
 
  private:
   std::string path_;
   int channel_;
-  std::unique_ptr<SerialPort> line_;
+  std::unique_ptr<CallerLine> line_;
 };
 
 }  // namespace tndm

@@ -50,8 +50,8 @@ int door_main(int argc, char** argv, const CallerLineSource& choose_line) {
   }
   // A caller who hangs up is a lost carrier: the run still ends whole.
   take_hang_up_as_lost_carrier();
-  CallerLine line = choose_line(kWorkChannel);
-  RunState state(*line.port);
+  ChosenLine line = choose_line(kWorkChannel);
+  RunState state(*line.line, line.serial_port);
   state.link_name = line.name;
   state.link_kind = line.kind;
   try {

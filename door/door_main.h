@@ -11,7 +11,7 @@ namespace tndm {
 
 // Gives the line to the remote caller when a door run starts; a door32 link
 // reads its file on `channel`. main gives caller_line_from_environment.
-using CallerLineSource = std::function<CallerLine(int channel)>;
+using CallerLineSource = std::function<ChosenLine(int channel)>;
 
 // Runs tndm with main's arguments, after main has prepared the standard
 // streams (platform/standard_streams.h).

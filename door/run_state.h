@@ -6,7 +6,8 @@
 
 #include "common/configuration.h"
 #include "common/door_info.h"
-#include "platform/serial_port.h"
+#include "platform/caller_line.h"
+#include "platform/serial_port_choice.h"
 
 namespace tndm {
 
@@ -37,9 +38,13 @@ inline constexpr long log_and_port_address = 500;    // the log writer and exit 
 inline constexpr const char* kLineEnd = "\r\n";  // ends every line sent to the caller
 
 struct RunState {
-  explicit RunState(SerialPort& serial_port) : serial(serial_port) {}
+  // `serial_port`, when the line is a serial port, takes the port the door
+  // information chooses before the line opens.
+  explicit RunState(CallerLine& caller_line, SerialPortChoice* serial_port = nullptr)
+      : line(caller_line), serial_port(serial_port) {}
 
-  SerialPort& serial;
+  CallerLine& line;
+  SerialPortChoice* serial_port;
   Configuration config;
 
   // Where the run is, for the error report; set through ErrorLocation.

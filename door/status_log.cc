@@ -75,7 +75,7 @@ void report_ending_status(RunState& state, int code) {
 void exit_routine(RunState& state) {
   ErrorLocation region(state.location, location::log_and_port_address);
   // Closing never hangs up: the caller goes on into the second board.
-  if (!state.local_mode && state.serial_set_up) state.serial.close();
+  if (!state.local_mode && state.serial_set_up) state.line.close();
   close_program_files();
 }
 
@@ -106,7 +106,7 @@ void handle_failure(RunState& state, const RunError& failure) {
     }
     exit_routine(state);
   } catch (const RunError& again) {
-    if (!state.local_mode && state.serial_set_up) state.serial.close();
+    if (!state.local_mode && state.serial_set_up) state.line.close();
     fatal_report(again.number(), state.location, "TNDM");
   }
 }

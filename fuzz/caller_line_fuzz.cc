@@ -22,7 +22,7 @@ std::string_view next_value(std::string_view& input) {
   return value;
 }
 
-bool is_socket_link(tndm::SerialPort& port) {
+bool is_socket_link(tndm::CallerLine& port) {
   return dynamic_cast<tndm::DescriptorLink*>(&port) || dynamic_cast<tndm::Door32Link*>(&port) ||
          dynamic_cast<tndm::TcpLink*>(&port);
 }
@@ -33,9 +33,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string_view input(reinterpret_cast<const char*>(data), size);
   const std::string_view caller = next_value(input);
   const std::string_view telnet = next_value(input);
-  tndm::CallerLine chosen = tndm::choose_caller_line(caller, telnet, 1);
-  if (!chosen.port || chosen.name != caller) __builtin_trap();
-  tndm::SerialPort* link = chosen.port.get();
+  tndm::ChosenLine chosen = tndm::choose_caller_line(caller, telnet, 1);
+  if (!chosen.line || chosen.name != caller) __builtin_trap();
+  tndm::CallerLine* link = chosen.line.get();
   if (auto* framing = dynamic_cast<tndm::TelnetFraming*>(link)) {
     link = &framing->link();
     if (telnet != "1" || !is_socket_link(*link)) __builtin_trap();
@@ -45,7 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const bool serial = dynamic_cast<tndm::SerialKit*>(link) != nullptr;
   if (serial != (caller.empty() || caller[0] == '/')) __builtin_trap();
   if ((dynamic_cast<tndm::StdioLink*>(link) != nullptr) != (caller == "stdio")) __builtin_trap();
-  if (!serial && !is_socket_link(*link) && caller != "stdio" && link->open(1, 0, 0, 0, 0, 0) != EBADF)
+  if (!serial && !is_socket_link(*link) && caller != "stdio" && link->open() != EBADF)
     __builtin_trap();
   return 0;
 }

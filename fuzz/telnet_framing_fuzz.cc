@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/recording_serial_port.h"
+#include "platform/recording_caller_line.h"
 #include "platform/telnet_framing.h"
 
 namespace {
@@ -35,8 +35,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // The first byte sets the size of the pieces the rest is sent in.
   const size_t piece = data[0] % 16 + 1;
   const std::string_view bytes(reinterpret_cast<const char*>(data) + 1, size - 1);
-  auto recording = std::make_unique<tndm::RecordingSerialPort>();
-  tndm::RecordingSerialPort& sent = *recording;
+  auto recording = std::make_unique<tndm::RecordingCallerLine>();
+  tndm::RecordingCallerLine& sent = *recording;
   tndm::TelnetFraming framing(std::move(recording));
   for (size_t at = 0; at < bytes.size(); at += piece) framing.transmit(bytes.substr(at, piece));
   std::string shown;

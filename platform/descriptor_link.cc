@@ -13,7 +13,7 @@ DescriptorLink::DescriptorLink(int fd) : fd_(fd) {
 
 DescriptorLink::~DescriptorLink() { close(); }
 
-int DescriptorLink::open(int, int, int, int, long, int) {
+int DescriptorLink::open() {
   // A number the program itself opened since (a board file, or /dev/null on
   // a standard descriptor that was closed) is no caller's line.
   if (fd_ < 0 || closed_at_start(fd_)) return EBADF;

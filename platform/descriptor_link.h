@@ -3,12 +3,12 @@
 // socket door's handle).
 #pragma once
 
+#include "platform/caller_line.h"
 #include "platform/line_writer.h"
-#include "platform/serial_port.h"
 
 namespace tndm {
 
-class DescriptorLink : public SerialPort {
+class DescriptorLink : public CallerLine {
  public:
   // From here on the screen keeps off the descriptor (platform/console.h),
   // so that not even the screen's first lines reach the caller.
@@ -17,12 +17,11 @@ class DescriptorLink : public SerialPort {
   DescriptorLink(const DescriptorLink&) = delete;
   DescriptorLink& operator=(const DescriptorLink&) = delete;
 
-  // Takes the descriptor as the caller's line, whatever the port value.
+  // Takes the descriptor as the caller's line.
   // Returns 0, or EBADF when it is not open (a negative number included) or
   // was not open when the program started (platform/standard_streams.h):
   // then the program opened it itself, and it is one of its own files.
-  int open(int port_value, int irq, int line_format_a, int line_format_b, long speed,
-           int flow_control) override;
+  int open() override;
 
   // Sends the bytes unchanged (platform/line_writer.h).
   void transmit(std::string_view bytes) override;

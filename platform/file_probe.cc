@@ -1,12 +1,12 @@
 #include "platform/file_probe.h"
 
 #include <sys/stat.h>
-#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <climits>
 
+#include "platform/file_type.h"
 #include "platform/os.h"
 
 namespace tndm {
@@ -16,11 +16,6 @@ std::string folder_of(const std::string& path) {
   auto slash = path.find_last_of('/');
   if (slash == std::string::npos) return ".";
   return slash == 0 ? "/" : path.substr(0, slash);
-}
-
-bool is_null_device(const struct stat& info) {
-  // Compared by device number, so that a link to /dev/null counts as well.
-  return S_ISCHR(info.st_mode) && major(info.st_rdev) == 1 && minor(info.st_rdev) == 3;
 }
 
 EntryType type_of(const struct stat& info) {

@@ -9,12 +9,8 @@
 #include "platform/os.h"
 
 namespace tndm {
-namespace {
 
-// Linux gives the null device this number on every system.
 bool is_null_device(const struct stat& info) { return S_ISCHR(info.st_mode) && info.st_rdev == makedev(1, 3); }
-
-}  // namespace
 
 int file_type_refusal(const struct stat& info) {
   if (S_ISREG(info.st_mode) || is_null_device(info)) return 0;

@@ -10,6 +10,11 @@
 
 namespace tndm {
 
+// Whether `info` (links followed) is the null device. Told by its device
+// number, which Linux gives it on every system, so that a link to /dev/null
+// or a node of the same number made elsewhere counts as well.
+bool is_null_device(const struct stat& info);
+
 // 0 when `info` (links followed) describes a file the programs accept;
 // otherwise the errno to report for it: EISDIR for a directory, ENODEV for a
 // FIFO, a socket or a device other than the null device.

@@ -55,7 +55,8 @@ class Os {
   virtual int tcgetattr(int fd, struct termios* settings);
   virtual int tcsetattr(int fd, int when, const struct termios* settings);
   // ioctl(fd, request, lines) for the modem-line requests TIOCMGET, TIOCMBIS
-  // and TIOCMBIC.
+  // and TIOCMBIC; a test's table plays a line with modem lines here, which a
+  // pty has not.
   virtual int modem_lines(int fd, unsigned long request, int* lines);
   virtual int socket(int domain, int type, int protocol);
   virtual int connect(int fd, const struct sockaddr* address, socklen_t length);
@@ -69,5 +70,20 @@ Os& os();
 // Installs `replacement` (not owned) for the calls that follow; nullptr puts
 // the real system back.
 void set_os(Os* replacement);
+
+// Installs `replacement` (not owned) for as long as it lives, then puts back
+// the table that was in use before, however the scope is left:
+//   FailingOs failing(...);
+//   ScopedOs installed(&failing);
+class ScopedOs {
+ public:
+  explicit ScopedOs(Os* replacement) : previous_(&os()) { set_os(replacement); }
+  ~ScopedOs() { set_os(previous_); }
+  ScopedOs(const ScopedOs&) = delete;
+  ScopedOs& operator=(const ScopedOs&) = delete;
+
+ private:
+  Os* previous_;
+};
 
 }  // namespace tndm

@@ -5,9 +5,7 @@
 #include <termios.h>
 #include <unistd.h>
 
-#include <cstdlib>
-#include <initializer_list>
-
+#include "platform/end_restores.h"
 #include "platform/os.h"
 
 namespace tndm {
@@ -51,35 +49,10 @@ void give_back_all() {
   }
 }
 
-extern "C" void give_back_then_reraise(int signal_number) {
-  give_back_all();
-  ::signal(signal_number, SIG_DFL);
-  ::raise(signal_number);  // delivered with the default action once the handler returns
-}
-
-void install_hooks_once() {
-  static bool installed = false;
-  if (installed) return;
-  installed = true;
-  std::atexit(give_back_all);
-  for (int signal_number : {SIGTERM, SIGHUP, SIGINT}) {
-    struct sigaction old_action {};
-    os().sigaction(signal_number, nullptr, &old_action);
-    // Ignored (nohup) stays ignored; a handler of the program's own (a
-    // hang-up taken as a lost carrier, platform/hang_up.h) stays its own,
-    // and the atexit hook gives back when the program ends.
-    if (old_action.sa_handler != SIG_DFL) continue;
-    struct sigaction action {};
-    action.sa_handler = give_back_then_reraise;
-    sigemptyset(&action.sa_mask);
-    os().sigaction(signal_number, &action, nullptr);
-  }
-}
-
 }  // namespace
 
 void restore_terminal_at_end(int fd, const ::termios& settings) {
-  install_hooks_once();
+  add_end_restore(give_back_all);
   Remembered* slot = slot_for(fd, true);
   if (!slot) return;
   slot->settings = settings;
@@ -88,7 +61,7 @@ void restore_terminal_at_end(int fd, const ::termios& settings) {
 }
 
 void restore_status_flags_at_end(int fd, int flags) {
-  install_hooks_once();
+  add_end_restore(give_back_all);
   Remembered* slot = slot_for(fd, true);
   if (!slot) return;
   slot->flags = flags;

@@ -2,11 +2,9 @@
 // give back: the terminal settings of the caller's terminal or serial line,
 // and the file status flags (the blocking mode) of a descriptor the host
 // shares with the program. The code that changed them gives them back with
-// restore_now(); whatever is still remembered is given back at exit() and on
-// SIGTERM, SIGHUP and SIGINT (after which the signal ends the program as if
-// never caught; a signal the program already handles or ignores is left to
-// that), so a line is never left raw or non-blocking for the next program on
-// it, whatever way the program ends.
+// restore_now(); whatever is still remembered is given back at every end
+// of the program, by exit() or by a signal (platform/end_restores.h), so a
+// line is never left raw or non-blocking for the next program on it.
 #pragma once
 
 struct termios;

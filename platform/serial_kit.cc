@@ -45,10 +45,11 @@ std::string SerialKit::device_for_port(int port_value) {
   return "/dev/ttyS" + std::to_string(number - 1);
 }
 
-int SerialKit::open(int port_value, int /*irq*/, int /*line_format_a*/, int /*line_format_b*/,
-                    long /*speed*/, int /*flow_control*/) {
+void SerialKit::choose_port(int port_value, int /*irq*/) { port_value_ = port_value; }
+
+int SerialKit::open() {
   close();
-  const std::string device = device_.empty() ? device_for_port(port_value) : device_;
+  const std::string device = device_.empty() ? device_for_port(port_value_) : device_;
   if (device.empty()) return 0;
   // A line is a terminal or another character device; a board file named by
   // mistake is never opened for writing, and a path that changed between the
@@ -72,11 +73,11 @@ int SerialKit::open(int port_value, int /*irq*/, int /*line_format_a*/, int /*li
     os().tcsetattr(fd_, TCSANOW, &line);
   }
   int lines = 0;
-  if (modem_lines_request(TIOCMGET, &lines) == 0) {
+  if (os().modem_lines(fd_, TIOCMGET, &lines) == 0) {
     has_modem_lines_ = true;
     saved_modem_lines_ = lines;
     int raise = kRaisedLines;
-    modem_lines_request(TIOCMBIS, &raise);
+    os().modem_lines(fd_, TIOCMBIS, &raise);
   }
   writer_.attach(fd_);
   keep_screen_off_line(fd_);  // a sysop who named his own terminal's device
@@ -93,7 +94,7 @@ void SerialKit::close() {
   if (has_modem_lines_) {
     // Lower only what open raised; a line that was up stays up.
     int lower = kRaisedLines & ~saved_modem_lines_;
-    if (lower != 0) modem_lines_request(TIOCMBIC, &lower);
+    if (lower != 0) os().modem_lines(fd_, TIOCMBIC, &lower);
   }
   // Gives back the status flags and the terminal settings remembered for the
   // device: everything as open found it, HUPCL included.
@@ -107,12 +108,8 @@ void SerialKit::close() {
 bool SerialKit::carrier_detected() const {
   if (!has_modem_lines_) return true;
   int lines = 0;
-  if (modem_lines_request(TIOCMGET, &lines) != 0) return true;  // a hang-up shows in the write
+  if (os().modem_lines(fd_, TIOCMGET, &lines) != 0) return true;  // a hang-up shows in the write
   return (lines & TIOCM_CD) != 0;
-}
-
-int SerialKit::modem_lines_request(unsigned long request, int* lines) const {
-  return os().modem_lines(fd_, request, lines);
 }
 
 }  // namespace tndm

@@ -1,30 +1,30 @@
 // The caller's serial line on a Linux terminal device (termios).
 //
-// Devices: port 1 to 4, or base address 3F8, 2F8, 3E8, 2E8 (1016, 760, 1000,
-// 744), is /dev/ttyS0 to /dev/ttyS3, unless the environment variable
-// TNDM_COM1 to TNDM_COM4 names another device (a USB adapter, a pty). Any
-// other port value (0, 5 to 9, other addresses) opens nothing; transmit and
-// close then do nothing. A kit made with a device of its own opens that
-// device for every port value.
+// Devices: the port chosen (choose_port), 1 to 4 or base address 3F8, 2F8,
+// 3E8, 2E8 (1016, 760, 1000, 744), is /dev/ttyS0 to /dev/ttyS3, unless the
+// environment variable TNDM_COM1 to TNDM_COM4 names another device (a USB
+// adapter, a pty). Any other port value (0, none chosen, 5 to 9, other
+// addresses) opens nothing; transmit and close then do nothing. A kit made
+// with a device of its own opens that device whatever port is chosen.
 //
 // The IRQ value is accepted and ignored: the kernel's serial driver owns the
 // interrupts, so there is no hook or interrupt mask to set or give back.
-// The line formats, the speed and the flow control are not used either: the
-// line keeps the speed, format and flow control the board left it with.
+// The line keeps the speed, format and flow control the board left it with.
 #pragma once
 
 #include <memory>
 #include <string>
 #include <string_view>
 
+#include "platform/caller_line.h"
 #include "platform/line_writer.h"
-#include "platform/serial_port.h"
+#include "platform/serial_port_choice.h"
 
 struct termios;
 
 namespace tndm {
 
-class SerialKit : public SerialPort {
+class SerialKit : public CallerLine, public SerialPortChoice {
  public:
   SerialKit();
   // A kit whose line is `device` whatever the port value.
@@ -37,7 +37,10 @@ class SerialKit : public SerialPort {
   // the value names no serial port.
   static std::string device_for_port(int port_value);
 
-  // Closes a port already open, then opens the device with
+  // The port the next open() opens; 0 until chosen.
+  void choose_port(int port_value, int irq) override;
+
+  // Closes a port already open, then opens the chosen port's device with
   // O_NOCTTY|O_NONBLOCK, so neither the open nor a write ever waits for
   // carrier and the line never becomes the door's controlling terminal.
   // It then switches output to raw (OPOST off: bytes go out unchanged, no LF
@@ -49,8 +52,7 @@ class SerialKit : public SerialPort {
   // permission, busy), or EBADF when the path names no character device (a
   // regular file, a folder, a FIFO), which is then not opened at all or
   // closed again at once; no port is then open.
-  int open(int port_value, int irq, int line_format_a, int line_format_b, long speed,
-           int flow_control) override;
+  int open() override;
 
   // Writes the bytes in order; while the line is busy it waits, checking
   // carrier detect between waits. Carrier is lost (platform/line_writer.h)
@@ -71,17 +73,12 @@ class SerialKit : public SerialPort {
 
   bool is_open() const { return fd_ >= 0; }
 
- protected:
-  // The modem-line requests (TIOCMGET, TIOCMBIS, TIOCMBIC) on the open
-  // device, as ioctl() answers them: 0, or -1 with errno set. A test double
-  // overrides it to play a device with modem lines, which a pty has not.
-  virtual int modem_lines_request(unsigned long request, int* lines) const;
-
  private:
   // Whether the caller's carrier is present.
   bool carrier_detected() const;
 
   std::string device_;  // "" : the device of the port value
+  int port_value_ = 0;
   int fd_ = -1;
   LineWriter writer_;
   bool has_modem_lines_ = false;

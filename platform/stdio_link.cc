@@ -12,7 +12,7 @@ namespace tndm {
 
 StdioLink::~StdioLink() { close(); }
 
-int StdioLink::open(int, int, int, int, long, int) {
+int StdioLink::open() {
   close();
   // Both settings are read before either changes: standard input and output
   // are often the same terminal.

@@ -3,19 +3,19 @@
 // started by socat or a telnet daemon, or from the board itself.
 #pragma once
 
+#include "platform/caller_line.h"
 #include "platform/line_writer.h"
-#include "platform/serial_port.h"
 
 namespace tndm {
 
-class StdioLink : public SerialPort {
+class StdioLink : public CallerLine {
  public:
   StdioLink() = default;
   ~StdioLink() override;  // close()
   StdioLink(const StdioLink&) = delete;
   StdioLink& operator=(const StdioLink&) = delete;
 
-  // Takes standard output as the caller's line, whatever the port value.
+  // Takes standard output as the caller's line.
   // Standard input or output that is a terminal is set raw (no echo, no
   // output processing: CR LF stays CR LF); the settings found are given back
   // by close() and at every other end (platform/restore_at_end.h). The
@@ -24,8 +24,7 @@ class StdioLink : public SerialPort {
   // key: standard input is the caller, not a local keyboard, and what he
   // types stays for the next program. Returns 0, or the errno when standard
   // output is not open.
-  int open(int port_value, int irq, int line_format_a, int line_format_b, long speed,
-           int flow_control) override;
+  int open() override;
 
   // Sends the bytes unchanged on standard output (platform/line_writer.h).
   void transmit(std::string_view bytes) override;

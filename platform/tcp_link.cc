@@ -22,7 +22,7 @@ TcpLink::TcpLink(std::string host, std::string port) : host_(std::move(host)), p
 
 TcpLink::~TcpLink() { close(); }
 
-int TcpLink::open(int, int, int, int, long, int) {
+int TcpLink::open() {
   close();
   ::addrinfo wanted{};
   wanted.ai_family = AF_UNSPEC;

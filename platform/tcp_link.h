@@ -4,14 +4,14 @@
 
 #include <string>
 
+#include "platform/caller_line.h"
 #include "platform/line_writer.h"
-#include "platform/serial_port.h"
 
 struct addrinfo;
 
 namespace tndm {
 
-class TcpLink : public SerialPort {
+class TcpLink : public CallerLine {
  public:
   // `host` is a name or an address (IPv6 in brackets or not), `port` a
   // number or a service name.
@@ -20,12 +20,11 @@ class TcpLink : public SerialPort {
   TcpLink(const TcpLink&) = delete;
   TcpLink& operator=(const TcpLink&) = delete;
 
-  // Connects, whatever the port value, trying each address the host has,
+  // Connects, trying each address the host has,
   // within 10 seconds in all. Returns 0, or the errno of the last attempt:
   // ECONNREFUSED when nothing listens, ETIMEDOUT when no answer came in time,
   // EHOSTUNREACH when the name has no address.
-  int open(int port_value, int irq, int line_format_a, int line_format_b, long speed,
-           int flow_control) override;
+  int open() override;
 
   // Sends the bytes unchanged (platform/line_writer.h).
   void transmit(std::string_view bytes) override;

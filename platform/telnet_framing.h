@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/serial_port.h"
+#include "platform/caller_line.h"
 
 namespace tndm {
 
@@ -16,23 +16,20 @@ namespace tndm {
 // followed by NUL.
 std::string telnet_framed(std::string_view bytes);
 
-class TelnetFraming : public SerialPort {
+class TelnetFraming : public CallerLine {
  public:
-  explicit TelnetFraming(std::unique_ptr<SerialPort> link) : link_(std::move(link)) {}
+  explicit TelnetFraming(std::unique_ptr<CallerLine> link) : link_(std::move(link)) {}
 
   // As the link's own.
-  int open(int port_value, int irq, int line_format_a, int line_format_b, long speed,
-           int flow_control) override {
-    return link_->open(port_value, irq, line_format_a, line_format_b, speed, flow_control);
-  }
+  int open() override { return link_->open(); }
   // Transmits telnet_framed(bytes) on the link.
   void transmit(std::string_view bytes) override { link_->transmit(telnet_framed(bytes)); }
   void close() override { link_->close(); }
 
-  SerialPort& link() { return *link_; }
+  CallerLine& link() { return *link_; }
 
  private:
-  std::unique_ptr<SerialPort> link_;
+  std::unique_ptr<CallerLine> link_;
 };
 
 }  // namespace tndm

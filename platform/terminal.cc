@@ -1,8 +1,5 @@
 #include "platform/terminal.h"
 
-// Before curses, whose term.h defines names such as `lines` as macros.
-#include "platform/os.h"
-
 #define NCURSES_WIDECHAR 1
 #include <curses.h>
 #include <term.h>
@@ -13,7 +10,6 @@
 #include <atomic>
 #include <cerrno>
 #include <clocale>
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -21,6 +17,7 @@
 #include <string>
 
 #include "platform/cp437.h"
+#include "platform/end_restores.h"
 
 namespace tndm {
 namespace {
@@ -33,13 +30,7 @@ std::atomic<Terminal*> g_started{nullptr};
 constexpr short kCursesColourOfPc[8] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN,  COLOR_CYAN,
                                         COLOR_RED,   COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
 
-extern "C" void restore_then_reraise(int signal_number) {
-  if (Terminal* terminal = g_started.load()) terminal->restore();
-  std::signal(signal_number, SIG_DFL);
-  std::raise(signal_number);  // delivered with the default action once the handler returns
-}
-
-void restore_at_exit() {
+void restore_started_terminal() {
   if (Terminal* terminal = g_started.load()) terminal->restore();
 }
 
@@ -65,21 +56,6 @@ bool can_address_cursor() {
   return addressable;
 }
 
-// Makes SIGTERM, SIGHUP and SIGINT restore the started Terminal and then end
-// the program with the signal's default action (as if never caught). Signals
-// that are ignored (nohup) stay ignored. Installing it again changes nothing.
-void install_terminal_restore_on_signals() {
-  for (int signal_number : {SIGTERM, SIGHUP, SIGINT}) {
-    struct sigaction old_action {};
-    os().sigaction(signal_number, nullptr, &old_action);
-    if (old_action.sa_handler == SIG_IGN) continue;
-    struct sigaction action {};
-    action.sa_handler = restore_then_reraise;
-    sigemptyset(&action.sa_mask);
-    os().sigaction(signal_number, &action, nullptr);
-  }
-}
-
 }  // namespace
 
 Terminal::Terminal(const TextScreen& screen, int rows_needed) : screen_(screen), rows_needed_(rows_needed) {}
@@ -95,9 +71,7 @@ std::string Terminal::start() {
   std::setlocale(LC_ALL, "");
   utf8_ = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
   // Before curses starts, so that curses does not put in handlers of its own.
-  install_terminal_restore_on_signals();
-  static const bool exit_hook_installed = std::atexit(restore_at_exit) == 0;
-  (void)exit_hook_installed;
+  add_end_restore(restore_started_terminal);
 
   // Asked before curses takes the terminal, which it would leave with a
   // screenful of line feeds.

@@ -45,8 +45,8 @@ class Terminal final : public ScreenTerminal {
   Terminal& operator=(const Terminal&) = delete;
 
   // Takes over the terminal on standard input and output: the user's locale,
-  // no echo, keys one at a time, the editing keys decoded. Also installs the
-  // restore on SIGTERM, SIGHUP and SIGINT and at exit().
+  // no echo, keys one at a time, the editing keys decoded. Also registers
+  // the restore to run at every end of the program (platform/end_restores.h).
   // Returns "" on success. Otherwise returns one line saying why the
   // terminal cannot be used (not a terminal, unknown TERM, no cursor
   // addressing, smaller than 80 columns by the rows needed); the terminal is

@@ -177,7 +177,7 @@ TEST_F(FileAccessTest, FullDiskClosesTheChannel) {
   FullDisk full;
   open_file("R", 1, FileKind::record, Access::read_write, Sharing::shared, 4);
   open_file("T", 2, FileKind::text_output, Access::unspecified, Sharing::shared);
-  set_os(&full);
+  ScopedOs installed(&full);
   EXPECT_EQ(error_of([] { store_record_bytes(1, 1, "abcd"); }), 61);
   EXPECT_FALSE(channel_is_open(1));
   write_line(2, "text");

@@ -37,14 +37,13 @@ TEST_F(FileFaultTest, FailedFstatUnderOwnHoldIsReportedAtOnceNotAsAnotherProgram
 
   // The open's own fstat is the first; the sharing layer's is the second.
   FailingOs failing({FileCall::fstat}, {2, EIO});
-  set_os(&failing);
+  ScopedOs installed(&failing);
   auto start = std::chrono::steady_clock::now();
   EXPECT_EQ(error_of([] { open_file("ALIAS", 1, FileKind::record, Access::read_write, Sharing::shared, 52); }),
             error::device_io_error);
   EXPECT_LT(std::chrono::steady_clock::now() - start, kShareWait / 2);
   EXPECT_TRUE(failing.fired());
   EXPECT_FALSE(channel_is_open(1));
-  set_os(nullptr);  // the hold, made before `failing`, outlives it and is released through the real system
 }
 
 // When the open's own fstat failed, the open judged the file by st_mode all
@@ -54,11 +53,10 @@ TEST_F(FileFaultTest, FailedFstatOfTheOpenReportsItsOwnError) {
   write_file("F", "line\r\n");
   for (FileKind kind : {FileKind::text_input, FileKind::record, FileKind::byte}) {
     FailingOs failing({FileCall::fstat}, {1, EIO});
-    set_os(&failing);
+    ScopedOs installed(&failing);
     EXPECT_EQ(error_of([kind] { open_file("F", 1, kind, Access::read, Sharing::shared); }), error::device_io_error);
     EXPECT_TRUE(failing.fired());
     EXPECT_FALSE(channel_is_open(1));
-    set_os(nullptr);
   }
 }
 
@@ -77,10 +75,11 @@ int exclusive_open_error(const char* path) {
 TEST_F(FileFaultTest, HoldThatCannotBeKeptReportsItsCauseAndHoldsNothing) {
   write_file("ALIAS", std::string(104, 'A'));
   FailingOs failing({FileCall::duplicate}, {1, EMFILE});
-  set_os(&failing);
-  EXPECT_EQ(error_of([] { hold_alias_file("ALIAS", 1); }), error::too_many_files);
-  EXPECT_TRUE(failing.fired());
-  set_os(nullptr);
+  {
+    ScopedOs installed(&failing);
+    EXPECT_EQ(error_of([] { hold_alias_file("ALIAS", 1); }), error::too_many_files);
+    EXPECT_TRUE(failing.fired());
+  }
   EXPECT_FALSE(channel_is_open(1));
   EXPECT_EQ(exclusive_open_error("ALIAS"), 0);
 }
@@ -90,10 +89,11 @@ TEST_F(FileFaultTest, FailedCloseOfAHoldIsReportedAndTheHoldIsGone) {
   ExclusiveHold hold = hold_alias_file("ALIAS", 1);
   EXPECT_EQ(exclusive_open_error("ALIAS"), error::permission_denied);
   FailingOs failing({FileCall::close}, {1, EIO});
-  set_os(&failing);
-  EXPECT_EQ(hold.release(), EIO);
-  EXPECT_TRUE(failing.fired());
-  set_os(nullptr);
+  {
+    ScopedOs installed(&failing);
+    EXPECT_EQ(hold.release(), EIO);
+    EXPECT_TRUE(failing.fired());
+  }
   EXPECT_FALSE(hold.held());
   EXPECT_EQ(exclusive_open_error("ALIAS"), 0);
 }
@@ -127,9 +127,10 @@ TEST_F(FileFaultTest, AppendTheDiskTakesOnlyInPartLeavesNoTornRecord) {
   write_file("LOG", records('a', 2));
   open_file("LOG", 1, FileKind::record, Access::write, Sharing::shared, 64);
   FillingDisk filling;
-  set_os(&filling);
-  EXPECT_EQ(error_of([] { store_record_bytes(1, 3, records('x', 1)); }), error::disk_full);
-  set_os(nullptr);
+  {
+    ScopedOs installed(&filling);
+    EXPECT_EQ(error_of([] { store_record_bytes(1, 3, records('x', 1)); }), error::disk_full);
+  }
   EXPECT_FALSE(channel_is_open(1));
   EXPECT_EQ(read_file("LOG"), records('a', 2));
 }
@@ -138,9 +139,10 @@ TEST_F(FileFaultTest, StoreInsideTheFileThatFailsPartWayCutsNothing) {
   write_file("USERS", records('a', 3));
   open_file("USERS", 1, FileKind::record, Access::read_write, Sharing::shared, 64);
   FillingDisk filling;
-  set_os(&filling);
-  EXPECT_EQ(error_of([] { store_record_bytes(1, 3, records('x', 1)); }), error::disk_full);
-  set_os(nullptr);
+  {
+    ScopedOs installed(&filling);
+    EXPECT_EQ(error_of([] { store_record_bytes(1, 3, records('x', 1)); }), error::disk_full);
+  }
   EXPECT_EQ(read_file("USERS"), records('a', 2) + std::string(32, 'x') + records('c', 1).substr(32));
 }
 

@@ -99,7 +99,7 @@ TEST_F(FileTypeTest, APathThatBecomesAFifoAfterTheLookIsRefusedToo) {
     write_file("F", "a file a moment ago\r\n");
     int error = error_within(kPrompt, [&] {
       SwappedAfterTheLook swapped;
-      set_os(&swapped);
+      ScopedOs installed(&swapped);
       open_as("F", o);
     });
     EXPECT_EQ(error, error::path_file_access_error) << o.what;

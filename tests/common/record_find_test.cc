@@ -154,12 +154,15 @@ TEST_F(RecordFindTest, ReadsTheDiskAsAFetchOfEveryRecordDoes) {
     const std::string absent(25, 'Z');
     ReadLog by_fetch, by_find;
     reopen();
-    set_os(&by_fetch);
-    for (long n = range.first; n <= range.last; ++n) fetch_record(1, n);
-    reopen();
-    set_os(&by_find);
-    EXPECT_EQ(find_record(1, range.first, range.last, {{kFirst, absent}}), 0);
-    set_os(nullptr);
+    {
+      ScopedOs installed(&by_fetch);
+      for (long n = range.first; n <= range.last; ++n) fetch_record(1, n);
+      reopen();
+    }
+    {
+      ScopedOs installed(&by_find);
+      EXPECT_EQ(find_record(1, range.first, range.last, {{kFirst, absent}}), 0);
+    }
     EXPECT_EQ(by_find.reads, by_fetch.reads) << range.first << " to " << range.last;
   }
 }
@@ -167,9 +170,10 @@ TEST_F(RecordFindTest, ReadsTheDiskAsAFetchOfEveryRecordDoes) {
 TEST_F(RecordFindTest, ReadErrorMidScanLeavesTheLastRecordCompared) {
   make_file(kRecords);
   testing::FailingOs failing({testing::FileCall::pread}, {2, EIO});
-  set_os(&failing);
-  EXPECT_EQ(error_of([] { find_record(1, 1, kRecords, {{kFirst, std::string(25, 'Z')}}); }), 57);
-  set_os(nullptr);
+  {
+    ScopedOs installed(&failing);
+    EXPECT_EQ(error_of([] { find_record(1, 1, kRecords, {{kFirst, std::string(25, 'Z')}}); }), 57);
+  }
   EXPECT_EQ(record_buffer(1), record_text(kWindowRecords));
   fetch_next_record(1);
   EXPECT_EQ(record_buffer(1), record_text(kWindowRecords + 1));

@@ -50,10 +50,7 @@ class RecordWindowTest : public ::testing::Test {
     write_file("R", bytes);
     open_file("R", 1, FileKind::record, Access::read_write, Sharing::shared, kLength);
   }
-  void TearDown() override {
-    set_os(nullptr);
-    close_all_files();
-  }
+  void TearDown() override { close_all_files(); }
   // Fetches records 1 to n in order, so record n comes from the read-ahead.
   void scan_to(long n) {
     for (long r = 1; r <= n; ++r) fetch_record(1, r);
@@ -82,7 +79,7 @@ TEST_F(RecordWindowTest, HeldRecordSurvivesEveryWayTheWindowChanges) {
   // A failed fetch leaves the buffer as it was.
   scan_to(42);
   FailingReads failing;
-  set_os(&failing);
+  ScopedOs installed(&failing);
   failing.armed = true;
   EXPECT_THROW(fetch_record(1, 7), RunError);
   failing.armed = false;

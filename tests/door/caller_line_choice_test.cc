@@ -17,7 +17,7 @@ namespace {
 
 enum class Line { serial, stdio, descriptor, door32, tcp, unknown };
 
-Line kind_of(SerialPort& port) {
+Line kind_of(CallerLine& port) {
   if (dynamic_cast<SerialKit*>(&port)) return Line::serial;
   if (dynamic_cast<StdioLink*>(&port)) return Line::stdio;
   if (dynamic_cast<DescriptorLink*>(&port)) return Line::descriptor;
@@ -53,15 +53,17 @@ TEST(CallerLineChoice, EachValueChoosesItsLineAndTelnetFramesOnlySocketLinks) {
   };
   for (const auto& c : cases) {
     for (const char* telnet : {"", "1", "0"}) {
-      CallerLine chosen = choose_caller_line(c.caller, telnet, kWorkChannel);
-      ASSERT_TRUE(chosen.port) << c.caller;
+      ChosenLine chosen = choose_caller_line(c.caller, telnet, kWorkChannel);
+      ASSERT_TRUE(chosen.line) << c.caller;
       EXPECT_EQ(chosen.name, c.caller);
-      SerialPort* link = chosen.port.get();
+      CallerLine* link = chosen.line.get();
       auto* framing = dynamic_cast<TelnetFraming*>(link);
       EXPECT_EQ(framing != nullptr, c.framable && std::string(telnet) == "1")
           << c.caller << " with TNDM_TELNET=" << telnet;
       if (framing) link = &framing->link();
       EXPECT_EQ(kind_of(*link), c.line) << c.caller;
+      // Only a serial port takes the port chosen from the door information.
+      EXPECT_EQ(chosen.serial_port, c.line == Line::serial ? dynamic_cast<SerialKit*>(link) : nullptr) << c.caller;
     }
   }
 }
@@ -87,8 +89,8 @@ TEST(CallerLineChoice, KindNamesTheLinkForTheLogAndNothingForASerialPort) {
 }
 
 TEST(CallerLineChoice, ValueThatNamesNoLineFailsItsOpenWithBadFileNumber) {
-  CallerLine chosen = choose_caller_line("serial please", "", kWorkChannel);
-  EXPECT_EQ(chosen.port->open(1, 0, 0, 0, 0, 0), EBADF);
+  ChosenLine chosen = choose_caller_line("serial please", "", kWorkChannel);
+  EXPECT_EQ(chosen.line->open(), EBADF);
 }
 
 }  // namespace

@@ -62,8 +62,8 @@ TEST_F(SerialSetUp, PortNumberWithoutIrq) {
   state.config.port_setting = "COM2";
   state.trace_mode = true;
   set_up_serial(state);
-  ASSERT_EQ(line.opens.size(), 1u);
-  EXPECT_EQ(line.opens[0], (RecordingSerialPort::OpenCall{2, 0, 0, 0, 0, 0}));
+  EXPECT_EQ(line.calls, (std::vector<std::string>{"choose_port", "open"}));
+  EXPECT_EQ(line.ports.at(0), (RecordingCallerLine::PortChoice{2, 0}));
   EXPECT_EQ(state.launch_options, " /C:7 /ERR");
   EXPECT_EQ(log().substr(64), pad_right(" Opening COM 2 at 38400", 62) + "\r\n" +
                                   pad_right("      Opened COM port COM2 as 2", 62) + "\r\n");
@@ -73,7 +73,8 @@ TEST_F(SerialSetUp, IrqSettingOpensTheBaseAddressAndTracesTheIrq) {
   state.config.port_setting = "IRQ5 2F8";
   state.trace_mode = true;
   set_up_serial(state);
-  EXPECT_EQ(line.opens.at(0), (RecordingSerialPort::OpenCall{760, 5, 0, 0, 0, 0}));
+  EXPECT_EQ(line.ports.at(0), (RecordingCallerLine::PortChoice{760, 5}));
+  EXPECT_EQ(line.opens, 1);
   EXPECT_EQ(log().substr(64), pad_right(" Opening COM 2 at 38400 using IRQ 5", 62) + "\r\n" +
                                   pad_right("      Opened COM port IRQ5 2F8 as 760", 62) + "\r\n");
 }
@@ -87,15 +88,15 @@ TEST_F(SerialSetUp, TraceNamesTheLinkThatReplacesTheSerialPort) {
 }
 
 TEST_F(SerialSetUp, StatusTenIsLoggedBeforeTheOpen) {
-  class LogAtOpen : public RecordingSerialPort {
+  class LogAtOpen : public RecordingCallerLine {
    public:
-    int open(int p, int i, int a, int b, long s, int f) override {
+    int open() override {
       log_at_open = read_file("CALLERS");
-      return RecordingSerialPort::open(p, i, a, b, s, f);
+      return RecordingCallerLine::open();
     }
     std::string log_at_open;
   } watching;
-  RunState remote(watching);
+  RunState remote(watching, &watching);
   remote.config = state.config;
   remote.config.port_setting = "COM2";
   remote.logging = true;
@@ -107,7 +108,8 @@ TEST_F(SerialSetUp, StatusTenIsLoggedBeforeTheOpen) {
 TEST_F(SerialSetUp, PortValueZeroOpensNothingAndLogsNoStatusTen) {
   state.com_port = "";  // a PCBOARD.SYS too short to hold the digit
   set_up_serial(state);
-  EXPECT_EQ(line.opens.at(0).port_value, 0);
+  EXPECT_EQ(line.ports.at(0).port_value, 0);
+  EXPECT_EQ(line.opens, 1);
   EXPECT_EQ(log().size(), 64u) << "only status 1";
 }
 

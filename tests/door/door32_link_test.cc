@@ -67,14 +67,14 @@ TEST_F(Door32File, MissingOrShortFileIsTheRuntimesError) {
 TEST_F(Door32File, LinkOpensTheLineTheFileNames) {
   testing::write_file(dir / "DOOR32.SYS", "0\r\n");
   Door32Link none("DOOR32.SYS", kWorkChannel);
-  EXPECT_EQ(none.open(1, 0, 0, 0, 0, 0), 0);
+  EXPECT_EQ(none.open(), 0);
   EXPECT_EQ(none.line(), nullptr);
   none.transmit("nothing goes anywhere");
   none.close();
 
   testing::write_file(dir / "DOOR32.SYS", "2\r\n987\r\n");
   Door32Link closed("DOOR32.SYS", kWorkChannel);
-  EXPECT_EQ(closed.open(1, 0, 0, 0, 0, 0), EBADF) << "handle 987 is not open";
+  EXPECT_EQ(closed.open(), EBADF) << "handle 987 is not open";
 }
 
 }  // namespace

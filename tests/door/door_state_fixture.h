@@ -9,7 +9,7 @@
 #include "platform/clock.h"
 #include "platform/console.h"
 #include "platform/pause.h"
-#include "platform/recording_serial_port.h"
+#include "platform/recording_caller_line.h"
 #include "support/test_files.h"
 
 namespace tndm::testing {
@@ -33,8 +33,8 @@ class DoorStateTest : public ::testing::Test {
   RecordingConsole screen;
   CountingPause pauses;
   FixedClock fixed_clock{LocalTime{2024, 3, 5, 9, 5, 0, 0}};
-  RecordingSerialPort line;
-  RunState state{line};
+  RecordingCallerLine line;
+  RunState state{line, &line};
 };
 
 }  // namespace tndm::testing

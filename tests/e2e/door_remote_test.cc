@@ -18,16 +18,16 @@ namespace {
 // A pseudo-terminal: the door writes on its device side, the test reads the
 // other. The test keeps the device side open too, so the door's close never
 // leaves the line without a holder.
-class CallerLine {
+class CallerPty {
  public:
-  CallerLine() {
+  CallerPty() {
     master_ = ::posix_openpt(O_RDWR | O_NOCTTY);
     if (master_ < 0 || ::grantpt(master_) != 0 || ::unlockpt(master_) != 0) ADD_FAILURE() << "no pty";
     device_ = ::ptsname(master_);
     device_side_ = ::open(device_.c_str(), O_RDWR | O_NOCTTY);
     ::fcntl(master_, F_SETFL, O_NONBLOCK);
   }
-  ~CallerLine() {
+  ~CallerPty() {
     ::close(device_side_);
     ::close(master_);
   }
@@ -64,7 +64,7 @@ class DoorRemote : public DoorTest {
     remote.connect_speed = "28800";
     set_caller(remote);
   }
-  CallerLine line;
+  CallerPty line;
 };
 
 const std::string kLoadingText = "Loading Tandemidentity at The Second Board";

@@ -12,7 +12,7 @@
 #include "door/door_main.h"
 #include "door_fixture.h"
 #include "manager/manager_main.h"
-#include "platform/recording_serial_port.h"
+#include "platform/recording_caller_line.h"
 #include "platform/screen_terminal.h"
 #include "platform/text_screen.h"
 #include "recorder/recorder_main.h"
@@ -29,7 +29,7 @@ inline void door_main_program(std::vector<std::string> arguments) {
   arguments.insert(arguments.begin(), "tndm");
   MainArguments main_arguments(std::move(arguments));
   std::exit(door_main(main_arguments.argc(), main_arguments.argv(),
-                      [](int) { return CallerLine{std::make_unique<RecordingSerialPort>(), "", ""}; }));
+                      [](int) { return ChosenLine{std::make_unique<RecordingCallerLine>(), "", ""}; }));
 }
 
 // The door's run, with no arguments.

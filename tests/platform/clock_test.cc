@@ -138,7 +138,7 @@ TEST(ConnectLimitOnTheClock, HostThatNeverAnswersIsTimedOutAfterTenSeconds) {
   set_clock(&clock);
   const auto started = std::chrono::steady_clock::now();
   TcpLink link("127.0.0.1", std::to_string(ntohs(address.sin_port)));
-  EXPECT_EQ(link.open(0, 0, 0, 0, 0, 0), ETIMEDOUT);
+  EXPECT_EQ(link.open(), ETIMEDOUT);
   set_clock(nullptr);
   EXPECT_EQ(clock.elapsed(), seconds(10));
   EXPECT_LT(std::chrono::steady_clock::now() - started, seconds(5)) << "the connect waited for real";

@@ -143,10 +143,11 @@ TEST_F(LineWriterTest, EveryFailedWriteIsCarrierLost) {
     FailingWrites failing(error);
     LineWriter writer(milliseconds(10000));
     ASSERT_EQ(writer.attach(line), 0);
-    set_os(&failing);
-    writer.send("text");
-    writer.send("more");
-    set_os(nullptr);
+    {
+      ScopedOs installed(&failing);
+      writer.send("text");
+      writer.send("more");
+    }
     EXPECT_TRUE(writer.caller_gone()) << "errno " << error;
     EXPECT_EQ(failing.writes, 1) << "errno " << error;
   }

@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/line_writer.h"
+#include "platform/os.h"
 #include "platform/simulated_clock.h"
 
 namespace tndm {
@@ -25,6 +26,12 @@ namespace {
 // Written through a second slave descriptor after the kit's bytes: the
 // master sees it only once everything before it has arrived.
 constexpr std::string_view kEndMark = "<<end>>";
+
+// Opens the kit on the port `port_value` names.
+int open_port(SerialKit& kit, int port_value, int irq = 0) {
+  kit.choose_port(port_value, irq);
+  return kit.open();
+}
 
 void set_com(int number, const std::string& device) {
   ::setenv(("TNDM_COM" + std::to_string(number)).c_str(), device.c_str(), 1);
@@ -115,7 +122,7 @@ TEST_F(SerialKitTest, PortTwoByNumberOrBaseAddressReachesTheNamedDevice) {
   set_com(2, slave_path_);
   for (const int port_value : {2, 760}) {
     SerialKit kit;
-    ASSERT_EQ(kit.open(port_value, 0, 0, 0, 0, 0), 0);
+    ASSERT_EQ(open_port(kit, port_value), 0);
     EXPECT_TRUE(kit.is_open()) << "port value " << port_value;
     EXPECT_EQ(receive_while([&] { kit.transmit("Loading"); }), "Loading") << "port value " << port_value;
     kit.close();
@@ -125,7 +132,7 @@ TEST_F(SerialKitTest, PortTwoByNumberOrBaseAddressReachesTheNamedDevice) {
 TEST_F(SerialKitTest, KitWithADeviceOfItsOwnOpensItForEveryPortValue) {
   for (const int port_value : {0, 1, 7, 760}) {
     SerialKit kit(slave_path_);
-    ASSERT_EQ(kit.open(port_value, 0, 0, 0, 0, 0), 0) << "port value " << port_value;
+    ASSERT_EQ(open_port(kit, port_value), 0) << "port value " << port_value;
     EXPECT_EQ(receive_while([&] { kit.transmit("via"); }), "via") << "port value " << port_value;
     kit.close();
   }
@@ -135,7 +142,7 @@ TEST_F(SerialKitTest, OtherPortValuesOpenNothingAndSendNothing) {
   for (int number = 1; number <= 4; ++number) set_com(number, slave_path_);
   for (const int port_value : {0, 5, 9, 0x3F9, 552}) {
     SerialKit kit;
-    ASSERT_EQ(kit.open(port_value, 3, 0, 0, 0, 0), 0);
+    ASSERT_EQ(open_port(kit, port_value, 3), 0);
     EXPECT_FALSE(kit.is_open()) << "port value " << port_value;
     EXPECT_EQ(receive_while([&] { kit.transmit("lost?"); }), "") << "port value " << port_value;
     kit.close();
@@ -151,7 +158,7 @@ TEST_F(SerialKitTest, BytesArriveUnchangedAndInOrder) {
     for (int byte = 0; byte < 256; ++byte) text += static_cast<char>(byte);
   }
   SerialKit kit;
-  ASSERT_EQ(kit.open(2, 0, 0, 0, 0, 0), 0);
+  ASSERT_EQ(open_port(kit, 2), 0);
   const std::string received = receive_while([&] { kit.transmit(text); });
   EXPECT_EQ(received.size(), text.size());
   EXPECT_TRUE(received == text) << "the bytes were changed on the way";
@@ -168,7 +175,7 @@ TEST_F(SerialKitTest, OpenKeepsSpeedAndFormatAndCloseRestoresEverySetting) {
 
   set_com(2, slave_path_);
   SerialKit kit;
-  ASSERT_EQ(kit.open(760, 3, 0, 0, 0, 0), 0);
+  ASSERT_EQ(open_port(kit, 760, 3), 0);
   const ::termios during = line_settings();
   EXPECT_EQ(::cfgetospeed(&during), B2400);
   EXPECT_EQ(during.c_cflag, board.c_cflag);
@@ -188,7 +195,7 @@ TEST_F(SerialKitTest, HangUpEndsTransmitWithoutError) {
   const std::string text(1 << 20, 'x');
 
   SerialKit kit;
-  ASSERT_EQ(kit.open(2, 0, 0, 0, 0, 0), 0);
+  ASSERT_EQ(open_port(kit, 2), 0);
   // The caller hangs up while the kit waits for room: the caller's side reads
   // a little of the text, then goes away.
   auto hang_up = std::async(std::launch::async, [this] {
@@ -214,7 +221,7 @@ TEST_F(SerialKitTest, LineThatTakesNothingForTheStallLimitIsCarrierLost) {
   // held low while carrier stays up.
   set_com(2, slave_path_);
   SerialKit kit;
-  ASSERT_EQ(kit.open(2, 0, 0, 0, 0, 0), 0);
+  ASSERT_EQ(open_port(kit, 2), 0);
   SimulatedClock clock;
   set_clock(&clock);
   const auto start = std::chrono::steady_clock::now();
@@ -232,19 +239,18 @@ TEST_F(SerialKitTest, LineThatTakesNothingForTheStallLimitIsCarrierLost) {
   kit.close();
 }
 
-// The kit on a pty that plays a line with modem lines: DTR, RTS and carrier
-// detect live here instead of in a UART.
-class ModemLineKit : public SerialKit {
+// The system with a pty that plays a line with modem lines: DTR, RTS and
+// carrier detect live here instead of in a UART.
+class ModemLineOs : public Os {
  public:
-  explicit ModemLineKit(int lines) : lines_(lines) {}
+  explicit ModemLineOs(int lines) : lines_(lines) {}
 
   int lines() const { return lines_; }
 
   // How many more carrier looks find the carrier present.
-  mutable int carrier_answers_left = 1 << 30;
+  int carrier_answers_left = 1 << 30;
 
- protected:
-  int modem_lines_request(unsigned long request, int* lines) const override {
+  int modem_lines(int /*fd*/, unsigned long request, int* lines) override {
     switch (request) {
       case TIOCMGET:
         *lines = lines_;
@@ -257,18 +263,20 @@ class ModemLineKit : public SerialKit {
   }
 
  private:
-  mutable int lines_;
+  int lines_;
 };
 
 TEST_F(SerialKitTest, OpenRaisesDtrAndRtsAndCloseOnlyLowersWhatItRaised) {
   set_com(2, slave_path_);
   for (const int before : {TIOCM_DTR | TIOCM_RTS | TIOCM_CD, TIOCM_DTR | TIOCM_CD, TIOCM_RTS | TIOCM_CD,
                            TIOCM_CD, 0}) {
-    ModemLineKit kit(before);
-    ASSERT_EQ(kit.open(2, 0, 0, 0, 0, 0), 0);
-    EXPECT_EQ(kit.lines(), before | TIOCM_DTR | TIOCM_RTS) << "lines before open " << before;
+    ModemLineOs modem(before);
+    ScopedOs installed(&modem);
+    SerialKit kit;
+    ASSERT_EQ(open_port(kit, 2), 0);
+    EXPECT_EQ(modem.lines(), before | TIOCM_DTR | TIOCM_RTS) << "lines before open " << before;
     kit.close();
-    EXPECT_EQ(kit.lines(), before) << "lines before open " << before;
+    EXPECT_EQ(modem.lines(), before) << "lines before open " << before;
   }
 }
 
@@ -276,9 +284,11 @@ TEST_F(SerialKitTest, DroppedCarrierStopsTheRestOfTheText) {
   set_com(2, slave_path_);
   const std::string text(1 << 20, 'y');
   for (const int answers_with_carrier : {0, 1}) {
-    ModemLineKit kit(TIOCM_DTR | TIOCM_RTS | TIOCM_CD);
-    ASSERT_EQ(kit.open(2, 0, 0, 0, 0, 0), 0);
-    kit.carrier_answers_left = answers_with_carrier;
+    ModemLineOs modem(TIOCM_DTR | TIOCM_RTS | TIOCM_CD);
+    ScopedOs installed(&modem);
+    SerialKit kit;
+    ASSERT_EQ(open_port(kit, 2), 0);
+    modem.carrier_answers_left = answers_with_carrier;
     const std::string received = receive_while([&] { kit.transmit(text); });
     if (answers_with_carrier == 0) {
       EXPECT_EQ(received, "");
@@ -293,7 +303,7 @@ TEST_F(SerialKitTest, DroppedCarrierStopsTheRestOfTheText) {
 TEST_F(SerialKitTest, MissingDeviceReturnsItsErrno) {
   set_com(2, "/nonexistent/serial/line");
   SerialKit kit;
-  EXPECT_EQ(kit.open(2, 0, 0, 0, 0, 0), ENOENT);
+  EXPECT_EQ(open_port(kit, 2), ENOENT);
   EXPECT_FALSE(kit.is_open());
   kit.transmit("nothing");
   kit.close();
@@ -306,7 +316,7 @@ TEST_F(SerialKitTest, PathThatIsNoCharacterDeviceIsRefusedAndLeftAsItIs) {
   set_com(3, "/dev/null");
   {
     SerialKit kit;
-    ASSERT_EQ(kit.open(0x3E8, 0, 0, 0, 0, 0), 0);
+    ASSERT_EQ(open_port(kit, 0x3E8), 0);
     EXPECT_TRUE(kit.is_open());
     kit.transmit("A\r\nB\n\xB3");
   }
@@ -320,7 +330,7 @@ TEST_F(SerialKitTest, PathThatIsNoCharacterDeviceIsRefusedAndLeftAsItIs) {
   for (const std::string& path : {file, std::string(folder), fifo}) {
     set_com(3, path);
     SerialKit kit;
-    EXPECT_EQ(kit.open(0x3E8, 0, 0, 0, 0, 0), EBADF) << path;
+    EXPECT_EQ(open_port(kit, 0x3E8), EBADF) << path;
     EXPECT_FALSE(kit.is_open()) << path;
     kit.transmit("Loading");
   }

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/recording_serial_port.h"
+#include "platform/recording_caller_line.h"
 
 namespace tndm {
 namespace {
@@ -26,11 +26,11 @@ TEST(TelnetFraming, DoublesIacAndEndsLoneCarriageReturnsWithNul) {
 }
 
 TEST(TelnetFraming, FramesWhatItPassesOnAndForwardsOpenAndClose) {
-  auto recording = std::make_unique<RecordingSerialPort>();
-  RecordingSerialPort& link = *recording;
+  auto recording = std::make_unique<RecordingCallerLine>();
+  RecordingCallerLine& link = *recording;
   link.open_error = 111;
   TelnetFraming framing(std::move(recording));
-  EXPECT_EQ(framing.open(1, 0, 0, 0, 0, 0), 111);
+  EXPECT_EQ(framing.open(), 111);
   framing.transmit("\xFFx\r");
   framing.close();
   EXPECT_EQ(link.sent(), "\xFF\xFFx\r" + std::string(1, '\0'));

@@ -12,9 +12,8 @@ ChildProcess start_in_child(const std::string& directory, const std::function<vo
     static CountingPause pauses;
     set_clock(&clock);
     set_pause(&pauses);
-    set_os(os);
+    ScopedOs installed(os);
     program();
-    set_os(nullptr);
   });
 }
 

@@ -21,15 +21,11 @@ int error_of(auto&& operation) {
   return 0;
 }
 
-// Runs each test in a fresh current directory and leaves no channel open and
-// no fault-injecting system table behind.
+// Runs each test in a fresh current directory and leaves no channel open.
 class RuntimeTest : public ::testing::Test {
  protected:
   void SetUp() override { dir.enter(); }
-  void TearDown() override {
-    set_os(nullptr);
-    close_all_files();
-  }
+  void TearDown() override { close_all_files(); }
   ScratchDir dir;
 };
 
