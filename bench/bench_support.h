@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/console.h"
+#include "platform/screen/console.h"
 
 namespace tndm::bench {
 

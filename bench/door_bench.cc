@@ -30,8 +30,8 @@
 #include "bench_support.h"
 #include "board_files.h"
 #include "child_timing.h"
-#include "os_call_counts.h"
 #include "door_board.h"
+#include "os_call_counts.h"
 
 using namespace tndm;
 using namespace tndm::bench;

@@ -12,12 +12,12 @@
 
 #include "bench_support.h"
 #include "board_files.h"
-#include "common/callers_log.h"
-#include "common/user_record.h"
+#include "common/board/callers_log.h"
+#include "common/board/user_record.h"
 #include "door/door_main.h"
-#include "platform/console.h"
-#include "platform/pause.h"
-#include "platform/serial_kit.h"
+#include "platform/line/serial_kit.h"
+#include "platform/os/pause.h"
+#include "platform/screen/console.h"
 #include "support/main_arguments.h"
 
 namespace tndm::bench {

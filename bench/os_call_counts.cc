@@ -6,8 +6,8 @@
 #include <cstdlib>
 
 #include "child_timing.h"
-#include "platform/os.h"
-#include "platform/region_lock.h"
+#include "platform/files/region_lock.h"
+#include "platform/os/os.h"
 
 namespace tndm::bench {
 namespace {

@@ -1,5 +1,5 @@
 // The system calls one run of a program makes on its files, counted by kind
-// through the Os table (platform/os.h): on a network file system each one is
+// through the Os table (platform/os/os.h): on a network file system each one is
 // a trip to the server, so their number is what a node on another machine
 // waits for.
 #pragma once

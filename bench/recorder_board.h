@@ -11,10 +11,10 @@
 
 #include "bench_support.h"
 #include "board_files.h"
-#include "common/alias_file.h"
-#include "common/user_record.h"
-#include "platform/clock.h"
-#include "platform/console.h"
+#include "common/alias/alias_file.h"
+#include "common/board/user_record.h"
+#include "platform/os/clock.h"
+#include "platform/screen/console.h"
 #include "recorder/recorder_main.h"
 #include "support/main_arguments.h"
 

@@ -8,8 +8,8 @@
 
 #include "bench_support.h"
 #include "board_files.h"
-#include "common/file_access.h"
-#include "common/user_record.h"
+#include "common/board/user_record.h"
+#include "common/runtime/file_access.h"
 
 using namespace tndm;
 using namespace tndm::bench;

@@ -3,13 +3,13 @@
 #include <cstring>
 #include <string>
 
-#include "common/program.h"
-#include "common/run_error.h"
-#include "door/config_check.h"
-#include "door/driver.h"
-#include "door/status_log.h"
-#include "platform/hang_up.h"
-#include "platform/serial_kit.h"
+#include "common/runtime/program.h"
+#include "common/runtime/run_error.h"
+#include "door/check/config_check.h"
+#include "door/run/driver.h"
+#include "door/run/status_log.h"
+#include "platform/line/hang_up.h"
+#include "platform/line/serial_kit.h"
 
 namespace tndm {
 namespace {

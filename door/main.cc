@@ -1,7 +1,7 @@
 // tndm, the door: started by the first board when a caller chooses it, it
 // hands him on into the second board under his account there.
 #include "door/door_main.h"
-#include "platform/standard_streams.h"
+#include "platform/os/standard_streams.h"
 
 int main(int argc, char** argv) {
   tndm::prepare_standard_streams();

@@ -1,5 +1,5 @@
 // Reading every record of any alias file, one past the end included.
-#include "common/alias_file.h"
+#include "common/alias/alias_file.h"
 #include "fuzz_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -1,5 +1,5 @@
 // The configuration reader on any file.
-#include "common/configuration.h"
+#include "common/board/configuration.h"
 #include "fuzz_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

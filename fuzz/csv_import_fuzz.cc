@@ -4,9 +4,9 @@
 #include <string>
 #include <string_view>
 
-#include "manager/csv.h"
-#include "manager/pair_import.h"
-#include "manager/pair_listing.h"
+#include "manager/command/csv.h"
+#include "manager/command/pair_import.h"
+#include "manager/command/pair_listing.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // Reading any DOOR32.SYS: a line it names is consistent, and the file's
 // channel is free again afterwards.
-#include "common/file_access.h"
-#include "door/door32_link.h"
+#include "common/runtime/file_access.h"
+#include "door/caller_line/door32_link.h"
 #include "fuzz_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

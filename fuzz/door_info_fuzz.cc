@@ -1,6 +1,6 @@
 // Loading any PCBOARD.SYS and reading and writing every field the door uses.
-#include "common/door_info.h"
-#include "common/run_error.h"
+#include "common/board/door_info.h"
+#include "common/runtime/run_error.h"
 #include "fuzz_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

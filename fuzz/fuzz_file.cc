@@ -4,8 +4,8 @@
 
 #include <cstdio>
 
-#include "common/file_access.h"
-#include "common/run_error.h"
+#include "common/runtime/file_access.h"
+#include "common/runtime/run_error.h"
 
 namespace tndm::fuzz {
 

@@ -1,8 +1,8 @@
 // Text to number, and the rounding into 16 bits.
 #include <string_view>
 
-#include "common/run_error.h"
-#include "common/text.h"
+#include "common/runtime/run_error.h"
+#include "common/runtime/text.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string_view text(reinterpret_cast<const char*>(data), size);

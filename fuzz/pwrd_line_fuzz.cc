@@ -1,7 +1,7 @@
 // The PWRD line reader on every line of any file.
-#include "common/file_access.h"
-#include "common/pwrd_line.h"
-#include "common/run_error.h"
+#include "common/board/pwrd_line.h"
+#include "common/runtime/file_access.h"
+#include "common/runtime/run_error.h"
 #include "fuzz_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

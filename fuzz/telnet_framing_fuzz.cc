@@ -4,8 +4,8 @@
 #include <string>
 #include <string_view>
 
-#include "platform/recording_caller_line.h"
-#include "platform/telnet_framing.h"
+#include "platform/line/recording_caller_line.h"
+#include "platform/line/telnet_framing.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // Lines and number items, read alternately, to the end of any file.
-#include "common/file_access.h"
-#include "common/run_error.h"
+#include "common/runtime/file_access.h"
+#include "common/runtime/run_error.h"
 #include "fuzz_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

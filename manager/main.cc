@@ -2,9 +2,9 @@
 // alias file, run in the directory that holds tndM.CFG; given a command, it
 // runs that one command instead of the screen.
 #include "manager/manager_main.h"
-#include "manager/manager_screen.h"
-#include "platform/standard_streams.h"
-#include "platform/terminal.h"
+#include "manager/screen/manager_screen.h"
+#include "platform/os/standard_streams.h"
+#include "platform/terminal/terminal.h"
 
 int main(int argc, char** argv) {
   tndm::prepare_standard_streams();

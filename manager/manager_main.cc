@@ -4,13 +4,13 @@
 #include <string>
 #include <vector>
 
-#include "common/configuration.h"
-#include "common/program.h"
-#include "manager/command_line.h"
-#include "manager/command_loop.h"
-#include "manager/command_run.h"
-#include "platform/dos_path.h"
-#include "platform/file_probe.h"
+#include "common/board/configuration.h"
+#include "common/runtime/program.h"
+#include "manager/command/command_line.h"
+#include "manager/command/command_run.h"
+#include "manager/screen/command_loop.h"
+#include "platform/files/dos_path.h"
+#include "platform/files/file_probe.h"
 
 namespace tndm {
 namespace {

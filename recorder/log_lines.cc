@@ -1,6 +1,6 @@
 #include "recorder/log_lines.h"
 
-#include "common/text.h"
+#include "common/runtime/text.h"
 
 namespace tndm {
 

@@ -1,6 +1,6 @@
 // The recorder's texts: its one CALLERS log line per run and the error text
 // its handler shows and logs. The log record itself (blank-filled to 62
-// characters, CR LF) is built by common/callers_log.h.
+// characters, CR LF) is built by common/board/callers_log.h.
 #pragma once
 
 #include <string>

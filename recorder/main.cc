@@ -1,7 +1,7 @@
 // tndmlink: the new-pair recorder. Started in the node's directory, with the
 // configuration file's path or none, after a caller's new-user registration
 // on the second board.
-#include "platform/standard_streams.h"
+#include "platform/os/standard_streams.h"
 #include "recorder/recorder_main.h"
 
 int main(int argc, char** argv) {

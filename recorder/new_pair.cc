@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "common/text.h"
+#include "common/runtime/text.h"
 
 namespace tndm {
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
-#include "common/alias_file.h"
-#include "common/new_pair_flags.h"
+#include "common/alias/alias_file.h"
+#include "common/alias/new_pair_flags.h"
 
 namespace tndm {
 

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "common/configuration.h"
-#include "common/program.h"
+#include "common/board/configuration.h"
+#include "common/runtime/program.h"
 #include "recorder/recorder_run.h"
 
 namespace tndm {

@@ -6,7 +6,7 @@
 namespace tndm {
 
 // Runs tndmlink with main's arguments, after main has prepared the standard
-// streams (platform/standard_streams.h). "--help" (or "-h") or "--version"
+// streams (platform/os/standard_streams.h). "--help" (or "-h") or "--version"
 // alone: prints the usage or the version and returns 0. One argument that is
 // no option: the configuration file's path, used as given (tndM.CFG in the
 // current directory when there is none). Anything else (an unknown option, an

@@ -1,13 +1,13 @@
 // The configuration, alias, door information, USERS and PWRD formats.
 #include <gtest/gtest.h>
 
-#include "common/alias_file.h"
-#include "common/configuration.h"
-#include "common/door_info.h"
-#include "common/file_access.h"
-#include "common/pwrd_line.h"
-#include "common/run_error.h"
-#include "common/user_record.h"
+#include "common/alias/alias_file.h"
+#include "common/board/configuration.h"
+#include "common/board/door_info.h"
+#include "common/board/pwrd_line.h"
+#include "common/board/user_record.h"
+#include "common/runtime/file_access.h"
+#include "common/runtime/run_error.h"
 #include "support/board_builders.h"
 #include "support/run_error_testing.h"
 #include "support/test_files.h"

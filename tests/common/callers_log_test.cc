@@ -1,4 +1,4 @@
-#include "common/callers_log.h"
+#include "common/board/callers_log.h"
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -6,7 +6,7 @@
 
 #include <set>
 
-#include "common/file_access.h"
+#include "common/runtime/file_access.h"
 #include "support/test_files.h"
 
 namespace tndm {

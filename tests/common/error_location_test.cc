@@ -1,8 +1,8 @@
-#include "common/error_location.h"
+#include "common/runtime/error_location.h"
 
 #include <gtest/gtest.h>
 
-#include "common/run_error.h"
+#include "common/runtime/run_error.h"
 
 namespace tndm {
 namespace {

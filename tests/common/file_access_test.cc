@@ -1,4 +1,4 @@
-#include "common/file_access.h"
+#include "common/runtime/file_access.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -9,8 +9,8 @@
 #include <cerrno>
 #include <chrono>
 
-#include "common/run_error.h"
-#include "platform/os.h"
+#include "common/runtime/run_error.h"
+#include "platform/os/os.h"
 #include "support/run_error_testing.h"
 #include "support/test_files.h"
 

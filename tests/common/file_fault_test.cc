@@ -4,10 +4,10 @@
 
 #include <chrono>
 
-#include "common/alias_rewrite.h"
-#include "common/file_access.h"
-#include "common/run_error.h"
-#include "platform/os.h"
+#include "common/alias/alias_rewrite.h"
+#include "common/runtime/file_access.h"
+#include "common/runtime/run_error.h"
+#include "platform/os/os.h"
 #include "support/failing_os.h"
 #include "support/run_error_testing.h"
 #include "support/test_files.h"

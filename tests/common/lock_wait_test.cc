@@ -13,12 +13,12 @@
 
 #include <gtest/gtest.h>
 
-#include "common/file_access.h"
-#include "common/pack_marker.h"
-#include "common/pack_repair.h"
-#include "common/run_error.h"
-#include "platform/region_lock.h"
-#include "platform/simulated_clock.h"
+#include "common/alias/pack_marker.h"
+#include "common/alias/pack_repair.h"
+#include "common/runtime/file_access.h"
+#include "common/runtime/run_error.h"
+#include "platform/files/region_lock.h"
+#include "platform/os/simulated_clock.h"
 #include "support/board_builders.h"
 #include "support/run_error_testing.h"
 #include "support/test_files.h"

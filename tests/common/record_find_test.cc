@@ -9,10 +9,10 @@
 #include <utility>
 #include <vector>
 
-#include "common/file_access.h"
-#include "common/run_error.h"
-#include "common/text.h"
-#include "platform/os.h"
+#include "common/runtime/file_access.h"
+#include "common/runtime/run_error.h"
+#include "common/runtime/text.h"
+#include "platform/os/os.h"
 #include "support/failing_os.h"
 #include "support/run_error_testing.h"
 #include "support/test_files.h"

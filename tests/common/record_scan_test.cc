@@ -8,11 +8,11 @@
 #include <cerrno>
 #include <string>
 
-#include "common/alias_file.h"
-#include "common/file_access.h"
-#include "common/run_error.h"
-#include "common/text.h"
-#include "platform/os.h"
+#include "common/alias/alias_file.h"
+#include "common/runtime/file_access.h"
+#include "common/runtime/run_error.h"
+#include "common/runtime/text.h"
+#include "platform/os/os.h"
 #include "support/test_files.h"
 
 namespace tndm {

@@ -1,9 +1,9 @@
-#include "common/text.h"
+#include "common/runtime/text.h"
 
 #include <gtest/gtest.h>
 
-#include "common/clock_text.h"
-#include "common/run_error.h"
+#include "common/runtime/clock_text.h"
+#include "common/runtime/run_error.h"
 #include "support/run_error_testing.h"
 
 namespace tndm {

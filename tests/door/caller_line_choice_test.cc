@@ -1,16 +1,16 @@
-#include "door/caller_line_choice.h"
+#include "door/caller_line/caller_line_choice.h"
 
 #include <gtest/gtest.h>
 
 #include <cerrno>
 
-#include "door/door32_link.h"
-#include "door/run_state.h"
-#include "platform/descriptor_link.h"
-#include "platform/serial_kit.h"
-#include "platform/stdio_link.h"
-#include "platform/tcp_link.h"
-#include "platform/telnet_framing.h"
+#include "door/caller_line/door32_link.h"
+#include "door/run/run_state.h"
+#include "platform/line/descriptor_link.h"
+#include "platform/line/serial_kit.h"
+#include "platform/line/stdio_link.h"
+#include "platform/line/tcp_link.h"
+#include "platform/line/telnet_framing.h"
 
 namespace tndm {
 namespace {

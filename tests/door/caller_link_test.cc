@@ -2,10 +2,10 @@
 
 #include <cerrno>
 
-#include "common/run_error.h"
-#include "common/text.h"
-#include "door/caller_link.h"
-#include "door/status_log.h"
+#include "common/runtime/run_error.h"
+#include "common/runtime/text.h"
+#include "door/run/caller_link.h"
+#include "door/run/status_log.h"
 #include "door_state_fixture.h"
 
 namespace tndm {

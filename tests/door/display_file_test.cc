@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "common/run_error.h"
-#include "door/display_file.h"
+#include "common/runtime/run_error.h"
+#include "door/run/display_file.h"
 #include "door_state_fixture.h"
 
 namespace tndm {

@@ -1,8 +1,8 @@
-#include "door/door32_link.h"
+#include "door/caller_line/door32_link.h"
 
 #include <gtest/gtest.h>
 
-#include "common/run_error.h"
+#include "common/runtime/run_error.h"
 #include "door_state_fixture.h"
 #include "support/run_error_testing.h"
 

@@ -4,12 +4,12 @@
 
 #include <gtest/gtest.h>
 
-#include "common/file_access.h"
-#include "door/run_state.h"
-#include "platform/clock.h"
-#include "platform/console.h"
-#include "platform/pause.h"
-#include "platform/recording_caller_line.h"
+#include "common/runtime/file_access.h"
+#include "door/run/run_state.h"
+#include "platform/line/recording_caller_line.h"
+#include "platform/os/clock.h"
+#include "platform/os/pause.h"
+#include "platform/screen/console.h"
 #include "support/test_files.h"
 
 namespace tndm::testing {

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "common/run_error.h"
-#include "common/text.h"
-#include "door/hand_off.h"
+#include "common/runtime/run_error.h"
+#include "common/runtime/text.h"
+#include "door/run/hand_off.h"
 #include "support/board_builders.h"
 
 namespace tndm {

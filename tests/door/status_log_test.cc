@@ -4,12 +4,12 @@
 #include <cstdlib>
 #include <functional>
 
-#include "common/run_error.h"
-#include "common/text.h"
-#include "common/file_access.h"
-#include "door/alias_policy.h"
-#include "door/status_log.h"
-#include "door/user_update.h"
+#include "common/runtime/file_access.h"
+#include "common/runtime/run_error.h"
+#include "common/runtime/text.h"
+#include "door/run/alias_policy.h"
+#include "door/run/status_log.h"
+#include "door/run/user_update.h"
 #include "door_state_fixture.h"
 #include "support/board_builders.h"
 #include "support/child_process.h"

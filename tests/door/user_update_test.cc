@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "door/user_update.h"
+#include "door/run/user_update.h"
 
 namespace tndm {
 namespace {

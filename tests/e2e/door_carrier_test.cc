@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "door/caller_line_choice.h"
+#include "door/caller_line/caller_line_choice.h"
 #include "door/door_main.h"
 #include "link_fixture.h"
-#include "platform/simulated_clock.h"
+#include "platform/os/simulated_clock.h"
 #include "support/main_arguments.h"
 
 namespace tndm::testing {

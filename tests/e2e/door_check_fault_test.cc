@@ -6,8 +6,8 @@
 #include <cstdlib>
 
 #include "program_children.h"
-#include "support/program_child.h"
 #include "support/failing_os.h"
+#include "support/program_child.h"
 
 namespace tndm::testing {
 namespace {

@@ -10,8 +10,8 @@
 
 #include "program_children.h"
 #include "run_judges.h"
-#include "support/program_child.h"
 #include "support/failing_os.h"
+#include "support/program_child.h"
 
 namespace tndm::testing {
 namespace {

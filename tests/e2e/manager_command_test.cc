@@ -14,8 +14,8 @@
 #include <sstream>
 
 #include "program_children.h"
-#include "support/program_child.h"
 #include "support/board_builders.h"
+#include "support/program_child.h"
 #include "support/recorder_board.h"
 
 namespace tndm::testing {

@@ -16,8 +16,8 @@
 #include <vector>
 
 #include "support/board_builders.h"
-#include "support/child_process.h"
 #include "support/built_programs.h"
+#include "support/child_process.h"
 #include "support/test_files.h"
 
 namespace tndm::testing {

@@ -14,8 +14,8 @@
 #include <thread>
 
 #include "program_children.h"
-#include "support/program_child.h"
 #include "support/failing_os.h"
+#include "support/program_child.h"
 
 namespace tndm::testing {
 namespace {

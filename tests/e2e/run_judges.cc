@@ -6,8 +6,8 @@
 #include <regex>
 #include <set>
 
-#include "common/callers_log.h"
-#include "common/text.h"
+#include "common/board/callers_log.h"
+#include "common/runtime/text.h"
 
 namespace tndm::testing {
 namespace {

@@ -2,7 +2,7 @@
 // of bad usage refused before any file is touched.
 #include <gtest/gtest.h>
 
-#include "manager/command_line.h"
+#include "manager/command/command_line.h"
 
 namespace tndm {
 namespace {

@@ -12,8 +12,8 @@
 #include <set>
 #include <utility>
 
-#include "manager/command_run.h"
-#include "platform/simulated_clock.h"
+#include "manager/command/command_run.h"
+#include "platform/os/simulated_clock.h"
 #include "support/manager_fixture.h"
 
 namespace tndm {

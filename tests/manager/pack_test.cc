@@ -6,7 +6,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include "manager/pack.h"
+#include "manager/model/pack.h"
 #include "support/manager_fixture.h"
 
 namespace tndm::testing {

@@ -2,9 +2,9 @@
 // and the rows of an import, checked before anything is written.
 #include <gtest/gtest.h>
 
-#include "manager/csv.h"
-#include "manager/pair_import.h"
-#include "manager/pair_listing.h"
+#include "manager/command/csv.h"
+#include "manager/command/pair_import.h"
+#include "manager/command/pair_listing.h"
 #include "support/recorder_board.h"
 
 namespace tndm::testing {

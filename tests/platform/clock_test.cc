@@ -1,7 +1,7 @@
 // The waits of the platform on a simulated clock (the pause, the connect
 // limit of a TCP caller) and the time of day that moves with it. Nothing
 // here sleeps.
-#include "platform/simulated_clock.h"
+#include "platform/os/simulated_clock.h"
 
 #include <arpa/inet.h>
 #include <fcntl.h>
@@ -19,8 +19,8 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/pause.h"
-#include "platform/tcp_link.h"
+#include "platform/line/tcp_link.h"
+#include "platform/os/pause.h"
 #include "support/child_process.h"
 
 namespace tndm {

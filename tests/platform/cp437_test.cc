@@ -2,7 +2,7 @@
 // the round trip, and text that is not UTF-8 or not in the set is refused.
 #include <gtest/gtest.h>
 
-#include "platform/cp437.h"
+#include "platform/charset/cp437.h"
 
 namespace tndm {
 namespace {

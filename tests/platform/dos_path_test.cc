@@ -1,5 +1,5 @@
 // DOS names resolved to the Linux paths a DOS machine would have opened.
-#include "platform/dos_path.h"
+#include "platform/files/dos_path.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>

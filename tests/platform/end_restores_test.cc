@@ -1,4 +1,4 @@
-#include "platform/end_restores.h"
+#include "platform/os/end_restores.h"
 
 #include <fcntl.h>
 #include <signal.h>
@@ -11,9 +11,9 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/restore_at_end.h"
-#include "platform/terminal.h"
-#include "platform/text_screen.h"
+#include "platform/line/restore_at_end.h"
+#include "platform/screen/text_screen.h"
+#include "platform/terminal/terminal.h"
 #include "support/child_process.h"
 
 namespace tndm {

@@ -1,4 +1,4 @@
-#include "platform/line_entry.h"
+#include "platform/screen/line_entry.h"
 
 #include <gtest/gtest.h>
 
@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/keyboard.h"
-#include "platform/text_screen.h"
+#include "platform/screen/keyboard.h"
+#include "platform/screen/text_screen.h"
 
 namespace tndm {
 namespace {

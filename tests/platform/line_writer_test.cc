@@ -1,4 +1,4 @@
-#include "platform/line_writer.h"
+#include "platform/line/line_writer.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -14,9 +14,9 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/clock.h"
-#include "platform/os.h"
-#include "platform/simulated_clock.h"
+#include "platform/os/clock.h"
+#include "platform/os/os.h"
+#include "platform/os/simulated_clock.h"
 
 namespace tndm {
 namespace {

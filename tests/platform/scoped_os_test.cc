@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/os.h"
+#include "platform/os/os.h"
 
 namespace tndm {
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/serial_kit.h"
+#include "platform/line/serial_kit.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -16,9 +16,9 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/line_writer.h"
-#include "platform/os.h"
-#include "platform/simulated_clock.h"
+#include "platform/line/line_writer.h"
+#include "platform/os/os.h"
+#include "platform/os/simulated_clock.h"
 
 namespace tndm {
 namespace {

@@ -1,8 +1,8 @@
-#include "platform/telnet_framing.h"
+#include "platform/line/telnet_framing.h"
 
 #include <gtest/gtest.h>
 
-#include "platform/recording_caller_line.h"
+#include "platform/line/recording_caller_line.h"
 
 namespace tndm {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "common/file_access.h"
+#include "common/runtime/file_access.h"
 #include "support/board_builders.h"
 #include "support/test_files.h"
 

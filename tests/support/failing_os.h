@@ -1,4 +1,4 @@
-// A countdown fault injector for the file calls of platform/os.h: it counts
+// A countdown fault injector for the file calls of platform/os/os.h: it counts
 // the calls of the kinds a test chooses and makes the Nth of them fail with
 // a chosen errno, or sends the process a signal there, letting every other
 // call through to the real system.
@@ -15,7 +15,7 @@
 #include <cerrno>
 #include <initializer_list>
 
-#include "platform/os.h"
+#include "platform/os/os.h"
 
 namespace tndm::testing {
 

@@ -11,9 +11,9 @@
 #include <string_view>
 #include <utility>
 
-#include "manager/command_loop.h"
-#include "platform/keyboard.h"
-#include "platform/text_screen.h"
+#include "manager/screen/command_loop.h"
+#include "platform/screen/keyboard.h"
+#include "platform/screen/text_screen.h"
 #include "support/board_builders.h"
 #include "support/test_files.h"
 

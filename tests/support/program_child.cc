@@ -1,7 +1,7 @@
 #include "program_child.h"
 
-#include "platform/clock.h"
-#include "platform/pause.h"
+#include "platform/os/clock.h"
+#include "platform/os/pause.h"
 
 namespace tndm::testing {
 

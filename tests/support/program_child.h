@@ -11,7 +11,7 @@
 #include <string>
 
 #include "child_process.h"
-#include "platform/os.h"
+#include "platform/os/os.h"
 
 namespace tndm::testing {
 

@@ -4,9 +4,9 @@
 
 #include <gtest/gtest.h>
 
-#include "common/file_access.h"
-#include "common/run_error.h"
-#include "platform/os.h"
+#include "common/runtime/file_access.h"
+#include "common/runtime/run_error.h"
+#include "platform/os/os.h"
 #include "support/test_files.h"
 
 namespace tndm::testing {

@@ -9,7 +9,7 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "platform/region_lock.h"
+#include "platform/files/region_lock.h"
 
 namespace tndm::testing {
 
