@@ -133,7 +133,6 @@ std::string shown(std::string_view bytes) {
   return text + (bytes.size() > 80 ? "...\"" : "\"");
 }
 
-
 }  // namespace
 
 std::string backup_name(std::string_view alias_file) {
@@ -207,6 +206,7 @@ MarkedChange read_pack_marker(std::string_view alias_file) {
   refuse_marker(path, "holds " + shown(text) + ", which names no backup of this alias file (the backup is " +
                           resolved(backup_name(alias_file)) + ")");
 }
+
 void remove_pack_marker(std::string_view alias_file) {
   const std::string path = pack_marker_path(alias_file);
   if (os().unlink(path.c_str()) != 0 && errno != ENOENT) raise_errno(errno);
