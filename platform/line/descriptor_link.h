@@ -18,9 +18,10 @@ class DescriptorLink : public CallerLine {
   DescriptorLink& operator=(const DescriptorLink&) = delete;
 
   // Takes the descriptor as the caller's line.
-  // Returns 0, or EBADF when it is not open (a negative number included) or
-  // was not open when the program started (platform/os/standard_streams.h):
-  // then the program opened it itself, and it is one of its own files.
+  // Returns 0, or EBADF when it is not open (a negative number included);
+  // when it was not open when the program started (the program opened it
+  // itself, so it is one of its own files: platform/os/standard_streams.h);
+  // or when it is open on a regular file or a folder, which no caller's line is.
   int open() override;
 
   // Sends the bytes unchanged (platform/line/line_writer.h).

@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <arpa/inet.h>
+#include <fcntl.h>
 #include <netinet/in.h>
+#include <unistd.h>
 
 #include <future>
 
@@ -227,6 +229,23 @@ TEST_F(DoorLinks, OnlyALineTheHostHandedOverIsTheCallersLine) {
               log_lines({"   Opening First PCBOARD.SYS as: PCB1\\PCBOARD.SYS", "   Lock Check set, Looking for Alias",
                          " Opening COM 1 at 38400 via " + caller, status10("COM2", 1), "TNDM Fatal Error 52 at 300"}))
         << caller;
+    EXPECT_EQ(file("PCB2/USERS"), users) << caller;
+  }
+  // A number the host did hand over, but open on one of its files (a stale
+  // DOOR32.SYS handle): refused the same way, USERS untouched.
+  for (const std::string& caller : {"fd:9"s, "door32:DOOR32.SYS"s}) {
+    write("DOOR32.SYS", "2\r\n9\r\n");
+    const int host_file = ::open((dir / "PCB2/USERS").c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+    ASSERT_GE(host_file, 0);
+    Pipe output;
+    Collector shown(output.read_end);
+    ASSERT_EQ(::dup2(host_file, 9), 9);
+    ::close(host_file);
+    auto door = start({"TNDM_CALLER=" + caller}, {-1, output.write_end, output.write_end}, {9});
+    ::close(9);
+    output.close_write_end();
+    EXPECT_EQ(door->wait(60).exit_code, 0) << caller;
+    EXPECT_NE(shown.stop().find("Error number  52  located at line  300"), std::string::npos) << caller;
     EXPECT_EQ(file("PCB2/USERS"), users) << caller;
   }
   // The null device is a character device: the caller gets nothing, as at the console.
